@@ -1,0 +1,134 @@
+// Components are the behaviours bound to game objects. The engine calls their lifecycle hooks,
+// delivers pointer and trigger events, and reaches their step methods by name.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/routine.hpp"
+
+namespace bake {
+
+class GameObject;
+class Scene;
+class Engine;
+class Fields;
+class BoxCollider;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // The name under which the type is registered for scene files (and shown in probes).
+  virtual std::string_view typeName() const = 0;
+
+  // Scene-file settings; the default has none. Called before awake when a scene loads.
+  virtual void configure(Fields& /*fields*/) {}
+
+  // Lifecycle.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+  // Pointer events (the primary pointer on this object's collider; see PointerSystem).
+  virtual void pointerDown() {}
+  virtual void pointerDrag() {}
+  virtual void pointerUp() {}
+
+  // Trigger contacts between this object's collider and another one.
+  virtual void triggerEnter(BoxCollider& /*other*/) {}
+  virtual void triggerStay(BoxCollider& /*other*/) {}
+  virtual void triggerExit(BoxCollider& /*other*/) {}
+
+  // Step methods by name. Returns true when this component has a step of that name (and ran it).
+  // A message with an argument runs the int overload, or the plain one when there is none; a
+  // message without one runs the plain overload, or the int one with 0.
+  virtual bool receive(std::string_view /*name*/, std::optional<int> /*arg*/) { return false; }
+
+  GameObject& gameObject() const { return *object_; }
+  Scene& scene() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, on an object active in the hierarchy, and not marked for removal.
+  bool isActiveAndEnabled() const;
+  bool removed() const { return removed_; }
+  bool started() const { return started_; }
+
+  // Marks this component for removal at the end of the frame; it gets no further events.
+  void removeSelf();
+
+  // Runs a routine owned by this component (see routine.hpp).
+  void startRoutine(Routine routine);
+  void stopRoutines();
+  // Runs the step `name` of this component after `seconds` of game time.
+  void invoke(const std::string& name, double seconds);
+  void cancelInvoke(const std::string& name);
+  bool isInvoking(const std::string& name) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool removed_ = false;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+};
+
+// Step tables: a behaviour lists its public steps once and dispatches through them.
+//
+//   bool receive(std::string_view n, std::optional<int> a) override {
+//     return dispatchSteps(*this, n, a, {step("btnplay", &mainmenu::btnplay),
+//                                         step("step1", &levelselection::step1)});
+//   }
+template <class T>
+struct StepEntry {
+  std::string_view name;
+  void (T::*plain)() = nullptr;
+  void (T::*withInt)(int) = nullptr;
+};
+
+template <class T>
+StepEntry<T> step(std::string_view name, void (T::*f)()) {
+  return {name, f, nullptr};
+}
+template <class T>
+StepEntry<T> step(std::string_view name, void (T::*f)(int)) {
+  return {name, nullptr, f};
+}
+
+template <class T>
+bool dispatchSteps(T& self, std::string_view name, std::optional<int> arg,
+                   std::initializer_list<StepEntry<T>> table) {
+  const StepEntry<T>* plain = nullptr;
+  const StepEntry<T>* withInt = nullptr;
+  for (const auto& e : table) {
+    if (e.name != name) continue;
+    if (e.plain) plain = &e;
+    if (e.withInt) withInt = &e;
+  }
+  if (arg && withInt) {
+    (self.*(withInt->withInt))(*arg);
+  } else if (plain) {
+    (self.*(plain->plain))();
+  } else if (withInt) {
+    (self.*(withInt->withInt))(arg.value_or(0));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bake

@@ -1,0 +1,246 @@
+#include "platform/core/engine.hpp"
+
+#include <algorithm>
+
+namespace bake {
+
+namespace {
+// Clocks add up frame steps; a wait that should end exactly on a frame must not miss it by a
+// rounding error.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+Engine::Engine() : scene_(std::make_unique<Scene>(*this)) {}
+
+Engine::~Engine() {
+  routines_.clear();
+  timed_.clear();
+  scene_.reset();
+  systems_.clear();
+  services_.clear();
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+  pendingScene_.reset();
+  if (!source_) {
+    log_.error("cannot load scene \"" + name + "\": no scene source");
+    return false;
+  }
+  std::string error;
+  std::unique_ptr<SceneSource::Plan> plan = source_->prepare(name, error);
+  if (!plan) {
+    log_.error(error.empty() ? "cannot load scene \"" + name + "\"" : error);
+    return false;
+  }
+  for (auto& s : systems_) s->sceneUnloading(*this);
+  scene_->destroyNonPersistent();
+  sceneName_ = name;
+  events_.each([&](EngineObserver& o) { o.onScene(name); });
+  plan->instantiate(*this);
+  return true;
+}
+
+bool Engine::send(GameObject& target, std::string_view name, std::optional<int> arg) {
+  std::vector<Component*> comps;
+  for (auto& c : target.components()) comps.push_back(c.get());
+  bool answered = false;
+  for (Component* c : comps) {
+    if (c->removed()) continue;
+    try {
+      answered = c->receive(name, arg) || answered;
+    } catch (const std::exception& e) {
+      answered = true;
+      log_.error(e.what());
+    }
+  }
+  if (!answered)
+    log_.error("no component of \"" + target.name() + "\" answers the message \"" +
+               std::string(name) + "\"");
+  return answered;
+}
+
+bool Engine::send(Component& target, std::string_view name, std::optional<int> arg) {
+  bool answered = false;
+  try {
+    answered = !target.removed() && target.receive(name, arg);
+  } catch (const std::exception& e) {
+    answered = true;
+    log_.error(e.what());
+  }
+  if (!answered && !target.removed())
+    log_.error(std::string(target.typeName()) + " on \"" + target.gameObject().name() +
+               "\" has no step \"" + std::string(name) + "\"");
+  return answered;
+}
+
+void Engine::wake(Component& c) {
+  if (c.awoken_ || c.removed_ || !c.object_->activeInHierarchy()) return;
+  c.awoken_ = true;
+  guard([&] { c.awake(); });
+  if (c.enabled_ && !c.removed_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
+    c.enabledCalled_ = true;
+    guard([&] { c.onEnable(); });
+  }
+}
+
+void Engine::notifyObjectDestroyed(GameObject& o) {
+  for (auto& s : systems_) s->objectDestroyed(o);
+}
+
+void Engine::notifyComponentRemoved(Component& c) {
+  for (auto& s : systems_) s->componentRemoved(c);
+  std::erase_if(timed_, [&](const TimedCall& t) { return t.target == &c; });
+  stopRoutines(c);
+}
+
+// ---- the frame ----
+
+void Engine::step(float dt, float realDt) {
+  time_.frame += 1;
+  time_.delta = dt * time_.timeScale;
+  time_.realDelta = realDt;
+  time_.game += time_.delta;
+  time_.real += realDt;
+  input_.latch();
+  for (auto& s : systems_) guard([&] { s->inputPhase(*this); });
+  startAndUpdate();
+  runTimedCalls();
+  runRoutines();
+  for (auto& s : systems_) guard([&] { s->latePhase(*this); });
+  for (auto& s : systems_) guard([&] { s->physicsPhase(*this); });
+  endOfFrame();
+}
+
+void Engine::startAndUpdate() {
+  frameComponents_.clear();
+  scene_->forEach([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components())
+      if (c->enabled_ && !c->removed_ && c->awoken_) frameComponents_.push_back(c.get());
+  });
+  // Components removed or destroyed during this loop stay allocated until the end of the frame,
+  // so the pointers in the list remain valid.
+  for (Component* c : frameComponents_) {
+    if (!c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      guard([&] { c->start(); });
+    }
+  }
+  for (Component* c : frameComponents_)
+    if (c->started_ && c->isActiveAndEnabled()) guard([&] { c->update(); });
+}
+
+void Engine::invoke(Component& c, const std::string& name, double seconds) {
+  timed_.push_back({&c, name, time_.game + std::max(0.0, seconds), timedOrder_++});
+}
+
+void Engine::cancelInvoke(Component& c, const std::string& name) {
+  std::erase_if(timed_, [&](const TimedCall& t) { return t.target == &c && t.name == name; });
+}
+
+bool Engine::isInvoking(const Component& c, const std::string& name) const {
+  return std::any_of(timed_.begin(), timed_.end(),
+                     [&](const TimedCall& t) { return t.target == &c && t.name == name; });
+}
+
+void Engine::runTimedCalls() {
+  // Only calls scheduled before this point run now; one scheduled by a call runs next frame at
+  // the earliest.
+  const std::uint64_t limit = timedOrder_;
+  for (;;) {
+    auto best = timed_.end();
+    for (auto it = timed_.begin(); it != timed_.end(); ++it) {
+      if (it->order >= limit || it->due > time_.game + kTimeEpsilon) continue;
+      if (best == timed_.end() || it->due < best->due ||
+          (it->due == best->due && it->order < best->order))
+        best = it;
+    }
+    if (best == timed_.end()) return;
+    TimedCall call = *best;
+    timed_.erase(best);
+    if (!call.target->removed() && call.target->gameObject().activeInHierarchy())
+      send(*call.target, call.name);
+  }
+}
+
+void Engine::startRoutine(Component& owner, Routine routine) {
+  if (!routine.valid() || owner.removed()) return;
+  auto& p = routine.handle().promise();
+  p.engine = this;
+  p.root = &p;
+  p.leaf = routine.handle();
+  routines_.push_back({&owner, std::move(routine)});
+  resumeRoutine(routines_.size() - 1);
+}
+
+void Engine::resumeRoutine(std::size_t index) {
+  Routine::Handle root = routines_[index].routine.handle();
+  Routine::Handle leaf = root.promise().leaf;
+  leaf.resume();
+  // The vector may have grown during the resume; find the slot by index again.
+  auto& slot = routines_[index];
+  if (root.promise().error) {
+    try {
+      std::rethrow_exception(root.promise().error);
+    } catch (const std::exception& e) {
+      log_.error(e.what());
+    } catch (...) {
+      log_.error("a routine failed");
+    }
+    slot.owner = nullptr;
+  } else if (root.done()) {
+    slot.owner = nullptr;
+  }
+}
+
+void Engine::stopRoutines(const Component& owner) {
+  // Only marked here: the routine may be the one running right now. Dead slots are cleared
+  // between resumes.
+  for (auto& s : routines_)
+    if (s.owner == &owner) s.owner = nullptr;
+}
+
+void Engine::stopRoutinesOf(const GameObject& object) {
+  for (auto& c : object.components()) stopRoutines(*c);
+  for (auto* ch : object.children()) stopRoutinesOf(*ch);
+}
+
+void Engine::runRoutines() {
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineSlot& s = routines_[i];
+    if (!s.owner || s.owner->removed() || !s.owner->gameObject().activeInHierarchy()) continue;
+    auto& leaf = s.routine.handle().promise().leaf.promise();
+    bool ready = false;
+    switch (leaf.wait) {
+      case Routine::Wait::NextFrame:
+        ready = time_.frame > leaf.frame;
+        break;
+      case Routine::Wait::RealUntil:
+        ready = time_.frame > leaf.frame && time_.real + kTimeEpsilon >= leaf.until;
+        break;
+      case Routine::Wait::GameUntil:
+        ready = time_.frame > leaf.frame && time_.game + kTimeEpsilon >= leaf.until;
+        break;
+      case Routine::Wait::None:
+        ready = true;
+        break;
+      case Routine::Wait::Child:
+        ready = false;
+        break;
+    }
+    if (ready) resumeRoutine(i);
+  }
+  std::erase_if(routines_, [](const RoutineSlot& s) { return s.owner == nullptr; });
+}
+
+void Engine::endOfFrame() {
+  if (scene_->hasPendingDestroys()) scene_->flushDestroyed();
+  std::erase_if(routines_, [](const RoutineSlot& s) { return s.owner == nullptr; });
+  if (pendingScene_) {
+    const std::string name = *pendingScene_;
+    loadSceneNow(name);
+  }
+}
+
+}  // namespace bake

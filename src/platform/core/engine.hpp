@@ -1,0 +1,194 @@
+// The engine: the scene, the clock, input, the log, services and systems, and the frame loop that
+// ties them together. Front ends create one Engine, install their services, and call step() once
+// per frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/events.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/scene.hpp"
+
+namespace bake {
+
+struct GameTime {
+  double game = 0.0;        // seconds of game time (scaled)
+  double real = 0.0;        // seconds of real time since start
+  float delta = 0.0f;       // this frame's game time step
+  float realDelta = 0.0f;   // this frame's real time step
+  float timeScale = 1.0f;
+  std::uint64_t frame = 0;  // frames run so far; the current frame's number during step()
+};
+
+// A part of the engine that runs at fixed points of every frame (tweens, pointer delivery,
+// trigger contacts). Systems are told about objects and components that go away.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void inputPhase(Engine&) {}    // after input is latched, before component updates
+  virtual void latePhase(Engine&) {}     // after updates, timed calls and routines
+  virtual void physicsPhase(Engine&) {}  // after the late phase
+  virtual void objectDestroyed(GameObject&) {}
+  virtual void componentRemoved(Component&) {}
+  virtual void sceneUnloading(Engine&) {}
+};
+
+// Where scenes come from. prepare() parses and checks a scene completely, so a bad file never
+// destroys the scene that is running; instantiate() then cannot fail.
+class SceneSource {
+ public:
+  class Plan {
+   public:
+    virtual ~Plan() = default;
+    virtual void instantiate(Engine& engine) = 0;
+  };
+  virtual ~SceneSource() = default;
+  virtual std::unique_ptr<Plan> prepare(const std::string& name, std::string& error) = 0;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Scene& scene() { return *scene_; }
+  Input& input() { return input_; }
+  Log& log() { return log_; }
+  EventHub& events() { return events_; }
+  Random& random() { return random_; }
+  const GameTime& time() const { return time_; }
+  void setTimeScale(float s) { time_.timeScale = s; }
+
+  // Screen size in pixels, set by the front end.
+  Vec2 screenSize() const { return screen_; }
+  void setScreenSize(Vec2 s) { screen_ = s; }
+
+  // Services (settings store, ads, store link, app, audio device, catalogues) by type.
+  template <class T>
+  T& addService(std::shared_ptr<T> s) {
+    T& ref = *s;
+    services_[typeid(T)] = std::move(s);
+    return ref;
+  }
+  template <class T>
+  T* findService() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <class T>
+  T& service() const {
+    if (auto* s = findService<T>()) return *s;
+    throw MissingObject(std::string("engine service missing: ") + typeid(T).name());
+  }
+
+  // Systems run in the order they were added.
+  template <class T>
+  T& addSystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    systemIndex_[typeid(T)] = s.get();
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* findSystem() const {
+    auto it = systemIndex_.find(typeid(T));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T>
+  T& system() const {
+    if (auto* s = findSystem<T>()) return *s;
+    throw MissingObject(std::string("engine system missing: ") + typeid(T).name());
+  }
+  const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
+
+  // Scenes. loadScene asks for a load at the end of the current frame; a scene that fails to
+  // prepare is logged and the current scene stays. loadSceneNow loads at once (start-up, tests).
+  void setSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
+  SceneSource* sceneSource() const { return source_.get(); }
+  void loadScene(const std::string& name) { pendingScene_ = name; }
+  bool loadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  const std::optional<std::string>& pendingScene() const { return pendingScene_; }
+
+  // Messages by name. Every component of the object that has the step runs it; when none has it
+  // the miss is logged. Returns whether any component answered.
+  bool send(GameObject& target, std::string_view name, std::optional<int> arg = {});
+  bool send(Component& target, std::string_view name, std::optional<int> arg = {});
+
+  // Runs f and turns a MissingObject (or any other exception) into a log line, so one failing
+  // step never stops the frame.
+  template <class F>
+  void guard(F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      log_.error(e.what());
+    }
+  }
+
+  // Runs one frame: dt is the game time step before scaling, realDt the real time step.
+  void step(float dt, float realDt);
+
+  // Timed calls and routines (reached through Component).
+  void invoke(Component& c, const std::string& name, double seconds);
+  void cancelInvoke(Component& c, const std::string& name);
+  bool isInvoking(const Component& c, const std::string& name) const;
+  void startRoutine(Component& owner, Routine routine);
+  void stopRoutines(const Component& owner);
+  void stopRoutinesOf(const GameObject& object);
+
+  // Lifecycle plumbing used by GameObject and Scene.
+  void wake(Component& c);
+  void notifyObjectDestroyed(GameObject& o);
+  void notifyComponentRemoved(Component& c);
+
+ private:
+  void startAndUpdate();
+  void runTimedCalls();
+  void runRoutines();
+  void endOfFrame();
+  void resumeRoutine(std::size_t index);
+
+  struct TimedCall {
+    Component* target;
+    std::string name;
+    double due;
+    std::uint64_t order;
+  };
+  struct RoutineSlot {
+    Component* owner;
+    Routine routine;
+  };
+
+  std::unique_ptr<Scene> scene_;
+  Input input_;
+  Log log_;
+  EventHub events_;
+  Random random_;
+  GameTime time_;
+  Vec2 screen_{1280.0f, 720.0f};
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systemIndex_;
+  std::unique_ptr<SceneSource> source_;
+  std::optional<std::string> pendingScene_;
+  std::string sceneName_;
+  std::vector<TimedCall> timed_;
+  std::uint64_t timedOrder_ = 0;
+  std::vector<RoutineSlot> routines_;
+  std::vector<Component*> frameComponents_;
+};
+
+}  // namespace bake

@@ -1,0 +1,44 @@
+// What the engine tells the outside world while it runs: the trace recorder listens here, and so
+// can a test. Every hook has an empty default, so a listener overrides only what it records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bake {
+
+struct AdCall {
+  std::string call;     // "init", "banner", "hide_banner", "interstitial"
+  int placement = 0;    // not used by "init"
+  bool consent = false; // "init" only
+};
+
+class EngineObserver {
+ public:
+  virtual ~EngineObserver() = default;
+  virtual void onScene(const std::string& /*name*/) {}
+  virtual void onSound(const std::string& /*source*/, const std::string& /*clip*/) {}
+  virtual void onSoundStop(const std::string& /*source*/) {}
+  virtual void onParticles(const std::string& /*emitter*/) {}
+  virtual void onParticlesStop(const std::string& /*emitter*/) {}
+  virtual void onAd(const AdCall& /*call*/) {}
+  virtual void onSetting(const std::string& /*key*/, int /*value*/) {}
+  virtual void onStore(const std::string& /*url*/) {}
+  virtual void onQuit() {}
+};
+
+// Fans every event out to the listeners in the order they were added.
+class EventHub {
+ public:
+  void add(EngineObserver* o) { observers_.push_back(o); }
+  void remove(EngineObserver* o) { std::erase(observers_, o); }
+  template <class F>
+  void each(F&& f) {
+    for (auto* o : observers_) f(*o);
+  }
+
+ private:
+  std::vector<EngineObserver*> observers_;
+};
+
+}  // namespace bake

@@ -1,0 +1,75 @@
+// Pointer, touch and back-key state as the game sees it during one frame. Front ends queue raw
+// events between frames; Engine::step latches them at the start of the frame, so "went down this
+// frame" means "since the previous frame". Screen positions are pixels from the bottom-left corner
+// (y up), like the camera's screen space.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/math.hpp"
+
+namespace bake {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  // --- read by game code during a frame ---
+  Vec2 pointerPosition() const { return pointer_; }
+  bool pointerHeld() const { return held_; }
+  bool pointerWentDown() const { return wentDown_; }
+  bool pointerWentUp() const { return wentUp_; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool multiTouchEnabled() const { return multiTouch_; }
+  void setMultiTouchEnabled(bool on) { multiTouch_ = on; }
+  bool backWentDown() const { return backDown_; }
+  bool backWentUp() const { return backUp_; }
+  bool backHeld() const { return backHeld_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+  // --- written by front ends between frames ---
+  void queuePointerPress(Vec2 pos) {
+    pendingPointer_ = pos;
+    pendingHeld_ = true;
+    pendingDown_ = true;
+  }
+  void queuePointerMove(Vec2 pos) { pendingPointer_ = pos; }
+  void queuePointerRelease(Vec2 pos) {
+    pendingPointer_ = pos;
+    pendingHeld_ = false;
+    pendingUp_ = true;
+  }
+  void queueTouch(int fingerId, Vec2 pos, TouchPhase phase);
+  void queueBackPress() {
+    pendingBackDown_ = true;
+    pendingBackHeld_ = true;
+  }
+  void queueBackRelease() {
+    pendingBackUp_ = true;
+    pendingBackHeld_ = false;
+  }
+
+  // Called by the engine at the start of each frame.
+  void latch();
+
+ private:
+  Vec2 pointer_;
+  bool held_ = false, wentDown_ = false, wentUp_ = false;
+  Vec2 pendingPointer_;
+  bool pendingHeld_ = false, pendingDown_ = false, pendingUp_ = false;
+  std::vector<Touch> touches_;
+  std::vector<Touch> pendingTouches_;
+  bool multiTouch_ = true;
+  bool backDown_ = false, backUp_ = false, backHeld_ = false;
+  bool pendingBackDown_ = false, pendingBackUp_ = false, pendingBackHeld_ = false;
+  bool cursorVisible_ = true;
+};
+
+}  // namespace bake

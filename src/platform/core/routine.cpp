@@ -1,0 +1,39 @@
+#include "platform/core/routine.hpp"
+
+#include "platform/core/engine.hpp"
+
+namespace bake {
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+  auto& p = h.promise();
+  // A failed child ends the whole routine: the parent does not go on.
+  if (p.continuation && !p.root->error) {
+    p.root->leaf = p.continuation;
+    p.continuation.promise().wait = Wait::None;
+    return p.continuation;
+  }
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+  auto& pp = parent.promise();
+  auto& cp = child.promise();
+  cp.engine = pp.engine;
+  cp.root = pp.root;
+  cp.continuation = parent;
+  pp.wait = Wait::Child;
+  pp.root->leaf = child;
+  return child;
+}
+
+void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
+  auto& p = h.promise();
+  p.wait = kind;
+  p.root->leaf = h;
+  const GameTime& t = p.engine->time();
+  p.frame = t.frame;
+  if (kind == Routine::Wait::RealUntil) p.until = t.real + seconds;
+  if (kind == Routine::Wait::GameUntil) p.until = t.game + seconds;
+}
+
+}  // namespace bake

@@ -1,0 +1,67 @@
+// The objects alive in the game: those of the current scene and those kept across scene loads.
+// Lookups by name see only objects that are active in the hierarchy.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.hpp"
+
+namespace bake {
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine) : engine_(&engine) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return *engine_; }
+
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+
+  // The first object with that name that is active in the hierarchy, or null.
+  GameObject* find(std::string_view name) const;
+  // Any object with that name, active or not (probes, scene wiring).
+  GameObject* findAny(std::string_view name) const;
+  // Like find, but a miss is a MissingObject error.
+  GameObject& require(std::string_view name) const;
+  template <class T>
+  T& require(std::string_view name) const {
+    return require(name).require<T>();
+  }
+
+  // Objects in scene order: roots in creation order, each followed by its children, depth first.
+  std::vector<GameObject*> ordered() const;
+  template <class F>
+  void forEach(F&& f) const {
+    for (auto* r : roots_) visit(*r, f);
+  }
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  std::size_t size() const { return objects_.size(); }
+
+  // Engine internals: end-of-frame clean-up and scene unload.
+  bool hasPendingDestroys() const { return pendingDestroys_; }
+  void flushDestroyed();
+  void destroyNonPersistent();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  template <class F>
+  static void visit(GameObject& o, F& f) {
+    f(o);
+    for (std::size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i], f);
+  }
+  void destroyNow(GameObject& o);
+  void detach(GameObject& o);
+
+  Engine* engine_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  bool pendingDestroys_ = false;
+};
+
+}  // namespace bake

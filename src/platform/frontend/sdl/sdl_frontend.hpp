@@ -1,0 +1,42 @@
+// The real game window (SDL2): drawing, sound, mouse/touch/back-key input, the store link and the
+// preferences folder. Also the offscreen renderer that makes screenshots in headless runs.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.hpp"
+
+namespace bake {
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  std::string screenshotDir;  // where the script's `screenshot` command writes; empty: off
+};
+
+// Called once per frame before the engine steps, with the engine; returns false when the script
+// is over (the window then closes). Empty: the player plays.
+using FrameDriver = std::function<bool(Engine&)>;
+
+// Opens the window, installs the SDL audio device and store-link opener into the engine, and runs
+// frames at the display's pace until the game quits or the window is closed. Returns the process
+// exit code.
+int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& driver);
+
+// The folder SDL gives the game for its settings ("SDL_GetPrefPath"); empty when SDL has none.
+std::string preferencesFolder();
+
+// Draws the engine's current frame offscreen (no window, no X server) and writes PNG files.
+class ScreenshotRenderer {
+ public:
+  virtual ~ScreenshotRenderer() = default;
+  // width x height pixels; `software` forces SDL's software renderer (same pixels everywhere).
+  static std::unique_ptr<ScreenshotRenderer> create(Engine& engine, int width, int height,
+                                                    bool software, std::string& error);
+  virtual bool save(const std::string& pngPath, std::string& error) = 0;
+};
+
+}  // namespace bake

@@ -1,0 +1,74 @@
+// Particle emitters: confetti bursts, grains, drops, steam, bubbles and sparkles, simulated here
+// (the front end only draws `particles()`). Each emitter has its own random generator seeded from
+// its settings and object name, so runs repeat exactly and the game's own random numbers are not
+// disturbed by effects.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/random.hpp"
+
+namespace bake {
+
+struct Particle {
+  Vec3 position;  // world
+  Vec2 velocity;
+  float age = 0.0f;
+  float lifetime = 1.0f;
+  float size = 0.1f;
+  float rotation = 0.0f;
+  float spin = 0.0f;
+  Color color;
+};
+
+class ParticleEmitter : public Component {
+ public:
+  std::string_view typeName() const override { return "ParticleEmitter"; }
+  void configure(Fields& f) override;
+  void awake() override;
+  void update() override;
+
+  // Settings.
+  int burst = 30;              // particles emitted at once when played
+  float rate = 0.0f;           // particles per second while emitting
+  float duration = 1.0f;       // seconds of emission after play (rate only)
+  bool looping = false;        // emit by rate until stopped
+  bool playOnAwake = false;
+  float lifetimeMin = 0.8f, lifetimeMax = 1.5f;
+  float speedMin = 2.0f, speedMax = 4.0f;
+  float direction = 90.0f;     // degrees, 90 = up
+  float spread = 360.0f;       // full cone angle in degrees
+  float gravity = 6.0f;        // world units per second squared, downwards
+  float sizeMin = 0.08f, sizeMax = 0.16f;
+  float spinMax = 360.0f;      // degrees per second, either way
+  Vec2 area;                   // particles start anywhere in this box around the object
+  std::vector<Color> colors{Color::white()};
+  std::string sprite;          // catalogue picture for each particle; empty: a square
+  int sortingOrder = 0;
+  bool fadeOut = true;         // alpha falls to 0 over the last third of a particle's life
+  std::uint32_t seed = 0;      // 0: derived from the object's name
+
+  // Plays this emitter and, by default, the emitters of its descendants.
+  void play(bool withChildren = true);
+  void stop(bool withChildren = true);
+  // Emitting, or particles still alive.
+  bool isPlaying() const { return emitting_ || !particles_.empty(); }
+  bool isEmitting() const { return emitting_; }
+  const std::vector<Particle>& particles() const { return particles_; }
+
+ private:
+  void emit(int count);
+  void playSelf();
+  void stopSelf();
+  Random random_;
+  std::vector<Particle> particles_;
+  bool emitting_ = false;
+  float emitTime_ = 0.0f;
+  float emitCarry_ = 0.0f;
+};
+
+}  // namespace bake

@@ -1,0 +1,31 @@
+// The easing curves: pure functions of normalised time t in [0, 1], Penner's formulas. Scene files
+// and code name them as "in-quad", "out-expo", "in-out-bounce", "linear" and so on.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace bake {
+
+enum class Ease {
+  Linear,
+  InQuad, OutQuad, InOutQuad,
+  InCubic, OutCubic, InOutCubic,
+  InQuart, OutQuart, InOutQuart,
+  InQuint, OutQuint, InOutQuint,
+  InSine, OutSine, InOutSine,
+  InExpo, OutExpo, InOutExpo,
+  InCirc, OutCirc, InOutCirc,
+  InBack, OutBack, InOutBack,
+  InBounce, OutBounce, InOutBounce,
+  InElastic, OutElastic, InOutElastic,
+};
+
+// The eased progress for t in [0, 1]: 0 at t = 0 and 1 at t = 1; back and elastic overshoot.
+float ease(Ease curve, float t);
+
+// "out-expo" -> Ease::OutExpo; nullopt for an unknown name. The one table for every spelling.
+std::optional<Ease> easeFromName(std::string_view name);
+std::string_view easeName(Ease curve);
+
+}  // namespace bake

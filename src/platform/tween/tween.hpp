@@ -1,0 +1,110 @@
+// Tweens: eased moves, scales and rotations of an object toward a target, and punches of its
+// position. A tween is created by one of the free functions below and configured by chaining:
+//
+//   moveTo(casher, {2.17f, -2.88f}).delay(0.2f).time(1.5f).ease(Ease::OutElastic)
+//       .onComplete(*this, "showtitle");
+//
+// Defaults: no delay, 1 s, out-expo, played once. The start value is read when the delay ends.
+// With a speed instead of a time the tween takes distance / speed seconds (degrees for
+// rotations); a speed overrules a time given as well. Tweens run in the engine's late phase, are
+// bound to their object, and die with it or with the scene.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/tween/easing.hpp"
+
+namespace bake {
+
+enum class LoopKind { None, Loop, PingPong };
+std::optional<LoopKind> loopKindFromName(std::string_view name);  // "none", "loop", "ping-pong"
+
+enum class TweenKind { Move, MoveLocal, Scale, Rotate, Punch };
+
+// Which axes a tween drives; an axis left empty keeps its value.
+struct Axes {
+  std::optional<float> x, y, z;
+};
+
+struct Tween {
+  GameObject* object = nullptr;
+  TweenKind kind = TweenKind::Move;
+  Axes to;                  // target (rotate: z only; punch: the amount on each axis)
+  float delay = 0.0f;
+  float duration = 1.0f;
+  std::optional<float> speed;
+  Ease curve = Ease::OutExpo;
+  LoopKind loop = LoopKind::None;
+  Component* completeTarget = nullptr;
+  std::string completeStep;
+
+  // Running state.
+  bool started = false;     // the delay is over and the start value has been read
+  bool paused = false;
+  bool finished = false;
+  float elapsed = 0.0f;     // seconds since creation (delay included), paused time excluded
+  Vec3 from;                // start value (rotation in from.z)
+  Vec3 target;              // full target, filled from `to` and the start value
+  bool forward = true;      // ping-pong direction
+  Vec3 punchApplied;        // the punch offset currently added to the position
+};
+
+// A handle to a tween just made, for chaining its settings. Valid until the next late phase.
+class TweenRef {
+ public:
+  explicit TweenRef(Tween* t) : t_(t) {}
+  TweenRef& delay(float s);
+  TweenRef& time(float s);
+  TweenRef& speed(float unitsPerSecond);
+  TweenRef& ease(Ease curve);
+  TweenRef& loop(LoopKind kind);
+  TweenRef& onComplete(Component& target, std::string step);
+  Tween* get() const { return t_; }
+
+ private:
+  Tween* t_;
+};
+
+class TweenRunner : public System {
+ public:
+  TweenRef add(GameObject& object, TweenKind kind, Axes to);
+  void pause(const GameObject& object);
+  void resume(const GameObject& object);
+  void stop(const GameObject& object);
+  bool hasTweens(const GameObject& object) const;
+  std::size_t count() const { return tweens_.size(); }
+  std::vector<const Tween*> tweensOf(const GameObject& object) const;
+
+  void latePhase(Engine& engine) override;
+  void objectDestroyed(GameObject& object) override;
+  void componentRemoved(Component& component) override;
+
+ private:
+  std::vector<std::unique_ptr<Tween>> tweens_;
+};
+
+// Moves in world coordinates; the Vec2 forms keep z.
+TweenRef moveTo(GameObject& object, Vec2 xy);
+TweenRef moveTo(GameObject& object, Vec3 xyz);
+TweenRef moveTo(GameObject& object, Axes to);
+TweenRef moveLocalTo(GameObject& object, Vec2 xy);
+TweenRef moveLocalTo(GameObject& object, Vec3 xyz);
+TweenRef moveLocalTo(GameObject& object, Axes to);
+// Local scale; the Vec2 form keeps z.
+TweenRef scaleTo(GameObject& object, Vec2 xy);
+TweenRef scaleTo(GameObject& object, Vec3 xyz);
+TweenRef scaleTo(GameObject& object, Axes to);
+// World rotation about z, in unbounded degrees (-1080 is three turns).
+TweenRef rotateTo(GameObject& object, float z);
+// A shake of the position by `amount` that decays to nothing over the tween's time.
+TweenRef punchPosition(GameObject& object, Vec3 amount);
+
+void pauseTweens(const GameObject& object);
+void resumeTweens(const GameObject& object);
+void stopTweens(const GameObject& object);
+
+}  // namespace bake
