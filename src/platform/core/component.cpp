@@ -4,11 +4,15 @@
 
 namespace bake {
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->engine(); }
+Scene& Component::scene() const {
+  return object_->scene();
+}
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !removed_ && object_ && object_->activeInHierarchy();
+  return enabled_ && !removed_ && object_ && object_->activeInHierarchy() && !object_->goingAway();
 }
 
 void Component::setEnabled(bool on) {
@@ -30,12 +34,18 @@ void Component::removeSelf() {
   object_->scene().pendingDestroys_ = true;
 }
 
-void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
-void Component::stopRoutines() { engine().stopRoutines(*this); }
+void Component::startRoutine(Routine routine) {
+  engine().startRoutine(*this, std::move(routine));
+}
+void Component::stopRoutines() {
+  engine().stopRoutines(*this);
+}
 void Component::invoke(const std::string& name, double seconds) {
   engine().invoke(*this, name, seconds);
 }
-void Component::cancelInvoke(const std::string& name) { engine().cancelInvoke(*this, name); }
+void Component::cancelInvoke(const std::string& name) {
+  engine().cancelInvoke(*this, name);
+}
 bool Component::isInvoking(const std::string& name) const {
   return engine().isInvoking(*this, name);
 }

@@ -22,10 +22,10 @@
 namespace bake {
 
 struct GameTime {
-  double game = 0.0;        // seconds of game time (scaled)
-  double real = 0.0;        // seconds of real time since start
-  float delta = 0.0f;       // this frame's game time step
-  float realDelta = 0.0f;   // this frame's real time step
+  double game = 0.0;       // seconds of game time (scaled)
+  double real = 0.0;       // seconds of real time since start
+  float delta = 0.0f;      // this frame's game time step
+  float realDelta = 0.0f;  // this frame's real time step
   float timeScale = 1.0f;
   std::uint64_t frame = 0;  // frames run so far; the current frame's number during step()
 };

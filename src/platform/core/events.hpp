@@ -8,9 +8,9 @@
 namespace bake {
 
 struct AdCall {
-  std::string call;     // "init", "banner", "hide_banner", "interstitial"
-  int placement = 0;    // not used by "init"
-  bool consent = false; // "init" only
+  std::string call;      // "init", "banner", "hide_banner", "interstitial"
+  int placement = 0;     // not used by "init"
+  bool consent = false;  // "init" only
 };
 
 class EngineObserver {

@@ -20,7 +20,8 @@ namespace bake {
 class SceneFileError : public std::runtime_error {
  public:
   SceneFileError(std::string pointer, std::string problem)
-      : std::runtime_error(pointer + ": " + problem), pointer_(std::move(pointer)),
+      : std::runtime_error(pointer + ": " + problem),
+        pointer_(std::move(pointer)),
         problem_(std::move(problem)) {}
   const std::string& pointer() const { return pointer_; }
   const std::string& problem() const { return problem_; }

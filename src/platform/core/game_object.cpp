@@ -9,7 +9,9 @@ namespace bake {
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+Engine& GameObject::engine() const {
+  return scene_->engine();
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)
@@ -142,6 +144,12 @@ bool GameObject::persistent() const {
   const GameObject* o = this;
   while (o->parent_) o = o->parent_;
   return o->persistent_;
+}
+
+bool GameObject::goingAway() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o->destroyed_) return true;
+  return false;
 }
 
 void GameObject::destroy() {

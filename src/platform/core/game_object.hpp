@@ -111,6 +111,8 @@ class GameObject {
   // Destroys the object and its children at the end of the frame.
   void destroy();
   bool destroyed() const { return destroyed_; }
+  // Destroyed itself or below a destroyed parent: gone at the end of the frame.
+  bool goingAway() const;
 
   Scene& scene() const { return *scene_; }
   Engine& engine() const;

@@ -26,7 +26,8 @@ class Log {
     return static_cast<int>(sinks_.size()) - 1;
   }
   void removeSink(int id) {
-    if (id >= 0 && id < static_cast<int>(sinks_.size())) sinks_[id] = [](LogLevel, const std::string&) {};
+    if (id >= 0 && id < static_cast<int>(sinks_.size()))
+      sinks_[id] = [](LogLevel, const std::string&) {};
   }
 
  private:

@@ -15,7 +15,8 @@ class Random {
   // Uniform integer in [minInclusive, maxExclusive); returns min when the range is empty.
   int range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const auto span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(gen_() % span));
   }
   // Uniform float in [0, 1).

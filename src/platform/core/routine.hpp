@@ -31,10 +31,10 @@ class Routine {
   struct promise_type {
     Engine* engine = nullptr;
     promise_type* root = this;
-    Handle leaf;                 // on the root: the innermost running frame
-    Handle continuation;         // the frame that awaits this one
+    Handle leaf;          // on the root: the innermost running frame
+    Handle continuation;  // the frame that awaits this one
     Wait wait = Wait::None;
-    double until = 0.0;          // time that ends a RealUntil or GameUntil wait
+    double until = 0.0;            // time that ends a RealUntil or GameUntil wait
     unsigned long long frame = 0;  // frame in which a NextFrame wait began
     std::exception_ptr error;
 
@@ -95,8 +95,14 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter nextFrame() { return {Routine::Wait::NextFrame, 0.0}; }
-inline WaitAwaiter realSeconds(double s) { return {Routine::Wait::RealUntil, s}; }
-inline WaitAwaiter gameSeconds(double s) { return {Routine::Wait::GameUntil, s}; }
+inline WaitAwaiter nextFrame() {
+  return {Routine::Wait::NextFrame, 0.0};
+}
+inline WaitAwaiter realSeconds(double s) {
+  return {Routine::Wait::RealUntil, s};
+}
+inline WaitAwaiter gameSeconds(double s) {
+  return {Routine::Wait::GameUntil, s};
+}
 
 }  // namespace bake

@@ -6,14 +6,6 @@
 
 namespace bake {
 
-namespace {
-bool goingAway(const GameObject& o) {
-  for (const GameObject* p = &o; p; p = p->parent())
-    if (p->destroyed()) return true;
-  return false;
-}
-}  // namespace
-
 Scene::~Scene() = default;
 
 GameObject& Scene::create(std::string name, GameObject* parent) {
@@ -31,7 +23,7 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
 GameObject* Scene::find(std::string_view name) const {
   GameObject* found = nullptr;
   forEach([&](GameObject& o) {
-    if (!found && o.name() == name && o.activeInHierarchy() && !goingAway(o)) found = &o;
+    if (!found && o.name() == name && o.activeInHierarchy() && !o.goingAway()) found = &o;
   });
   return found;
 }
@@ -39,7 +31,7 @@ GameObject* Scene::find(std::string_view name) const {
 GameObject* Scene::findAny(std::string_view name) const {
   GameObject* found = nullptr;
   forEach([&](GameObject& o) {
-    if (!found && o.name() == name && !goingAway(o)) found = &o;
+    if (!found && o.name() == name && !o.goingAway()) found = &o;
   });
   return found;
 }
@@ -112,7 +104,7 @@ void Scene::flushDestroyed() {
     }
     std::vector<GameObject*> doomed;
     for (GameObject* o : ordered())
-      if (o->destroyed_ && !(o->parent_ && goingAway(*o->parent_))) doomed.push_back(o);
+      if (o->destroyed_ && !(o->parent_ && o->parent_->goingAway())) doomed.push_back(o);
     for (GameObject* o : doomed) destroyNow(*o);
   }
 }
