@@ -23,6 +23,9 @@
 # of the ending is already inside the start.
 # Loudness: the mix is brought to about -15 LUFS (K-weighting approximated
 # with sox filters, see `loudness` below) with the peak held under -1.5 dBFS.
+
+# $(envl ...) below is left unquoted on purpose: it is a list of sox words.
+# shellcheck disable=SC2046
 set -euo pipefail
 
 OUTWAV=${1:?usage: make_music.sh OUTPUT.wav}
@@ -54,7 +57,8 @@ freq() {
 
 # envl LEN RISE_PCT RANGE_DB: percussive envelope stage (see make_sounds.sh)
 envl() {
-  echo "synth $1 exp amod $(calc "1/$1") 0 0 $2 $(calc "$3/2")"
+  echo "synth $1 exp amod $(calc "1/$1") 0 0 $2 $(calc "$3/2")" \
+    "fade h 0 $1 $(calc "($1 * 0.3 < 0.02) ? $1 * 0.3 : 0.02")"
 }
 
 # ---- instruments: each makes one note of LEN seconds into OUT -------------
@@ -81,7 +85,7 @@ pad_chord() { # OUT NOTE+NOTE+NOTE LEN
   for n in ${2//+/ }; do args+=(triangle "$(freq "$n")"); done
   # three channels, one per chord tone, mixed down to one
   sx -r "$RATE" -c 3 -n "$1.c.wav" synth "$len" "${args[@]}"
-  sx "$1.c.wav" "$1" remix - lowpass 1800 fade q 0.35 -0 0.5
+  sx "$1.c.wav" "$1" remix - lowpass 1800 fade q 0.15 -0 0.4
 }
 
 arp_note() { # OUT NOTE LEN
@@ -195,10 +199,11 @@ part shaker shaker_hit "${SHAKER[@]}"
 
 # ---- mix -------------------------------------------------------------------
 # Channels after -M: 1 melody, 2 bass, 3 pad, 4 arp, 5 shaker.
-# Melody a touch left of centre, arpeggio a touch right, pad wide-ish.
+# Melody a touch left of centre, arpeggio a touch right, bass and pad in the
+# middle; the reverb below gives the width.
 sx -M "$WORK/melody.wav" "$WORK/bass.wav" "$WORK/pad.wav" "$WORK/arp.wav" "$WORK/shaker.wav" \
   "$WORK/dry.wav" \
-  remix 1v0.58,2v0.55,3v0.22,4v0.12,5v0.05 1v0.48,2v0.55,3v0.18,4v0.2,5v0.06
+  remix 1v0.58,2v0.55,3v0.2,4v0.12,5v0.05 1v0.48,2v0.55,3v0.2,4v0.2,5v0.06
 
 # Reverb over two copies back to back; keep the second, which already has
 # the tail of the ending running into its start. reverb: 40 % reverberance,
@@ -209,11 +214,11 @@ sx "$WORK/twice.wav" "$WORK/wet.wav" reverb 40 60 60 100 12 -4 trim "$LOOP" "$LO
 
 # loudness FILE -> approximate integrated LUFS (ungated): K-weighting as a
 # 38 Hz high-pass and a +4 dB shelf above ~1.7 kHz, then mean square summed
-# over both channels.
+# over both channels. (Measured 10 dB down so the shelf cannot clip.)
 loudness() {
   local l r
-  l=$(sox -G "$1" -n remix 1 highpass 38 treble 4 1700 0.7 stats 2>&1 | awk '/^RMS lev dB/ { print $4 }')
-  r=$(sox -G "$1" -n remix 2 highpass 38 treble 4 1700 0.7 stats 2>&1 | awk '/^RMS lev dB/ { print $4 }')
+  l=$(sox "$1" -n remix 1 gain -10 highpass 38 treble 4 1700 0.7q stats 2>&1 | awk '/^RMS lev dB/ { print $4 + 10 }')
+  r=$(sox "$1" -n remix 2 gain -10 highpass 38 treble 4 1700 0.7q stats 2>&1 | awk '/^RMS lev dB/ { print $4 + 10 }')
   awk -v l="$l" -v r="$r" 'BEGIN { printf "%.2f", -0.691 + 10 * log(10^(l/10) + 10^(r/10)) / log(10) }'
 }
 peak() { sox "$1" -n stats 2>&1 | awk '/^Pk lev dB/ { print $4 }'; }

@@ -11,6 +11,9 @@
 # Everything is rebuilt from nothing on every run. sox runs with -R so its
 # noise generators and dither are repeatable, and oggenc gets a fixed stream
 # serial per clip, so the same tool versions give byte-identical files.
+
+# $(envl ...) below is left unquoted on purpose: it is a list of sox words.
+# shellcheck disable=SC2046
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -38,8 +41,6 @@ sx() { sox -R "$@"; }
 # A null input of our rate and channel count, for `synth`.
 NUL=(-r "$RATE" -c 1 -n)
 
-# fmt X: print a number with up to 6 decimals (for building sox arguments).
-fmt() { awk -v x="$1" 'BEGIN { printf "%.6f", x }'; }
 # calc EXPR: evaluate a floating point expression.
 calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 
@@ -47,9 +48,11 @@ calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 # rises for RISE_PCT % of LEN and then falls exponentially by RANGE_DB.
 # It is a second `synth` stage whose "exp" wave amplitude-modulates the
 # first one, one cycle over the whole clip.
+# It ends with a short fade to true silence, so nothing is cut off mid-wave.
 envl() {
   local len=$1 rise=$2 range=$3
-  echo "synth $len exp amod $(calc "1/$len") 0 0 $rise $(calc "$range/2")"
+  echo "synth $len exp amod $(calc "1/$len") 0 0 $rise $(calc "$range/2")" \
+    "fade h 0 $len $(calc "($len * 0.3 < 0.02) ? $len * 0.3 : 0.02")"
 }
 
 # silence FILE LEN
@@ -92,7 +95,8 @@ encode() {
 # finish NAME RAW PEAK: mono, our rate, DC removed, peak at PEAK dBFS,
 # 16 bit with (repeatable) dither, then Vorbis.
 finish() {
-  local name=$1 raw=$2 peak=$3 wav="$WORK/$name.final.wav"
+  local name=$1 raw=$2 peak=$3
+  local wav="$WORK/$name.final.wav"
   sox -R "$raw" -r "$RATE" -c 1 -b 16 "$wav" gain -6 highpass 20 gain -n "$peak"
   encode "$name" "$wav" "$FX_QUALITY"
   echo "  $name: $(soxi -D "$OUT/$name.ogg") s"
@@ -117,17 +121,23 @@ finish() {
 #   pitch 180            1.8 semitones up: brighter and younger, still natural
 #   equalizer 3000 1q +3 presence, so it is clear on small speakers
 #   bass +2 200          a little warmth back after the pitch shift
+#   compand 0.001,0.08 -60,-60,-40,-36,-20,-12,0,-6
+#                        gentle speech compression: evens out the syllables
+#                        and lets the voice sit a few dB above the music
 #   pad 0.02 0.3         room for the reverb tail
 #   reverb 18 60 20 100 8 -7   a small, soft room: warm, not echoey
 #   reverse silence ... reverse   trim the quiet end of the tail
 #   fade q 0.005 -0 0.12 gentle fade out (normalising is done by finish)
 # ---------------------------------------------------------------------------
 voice() { # voice NAME "Text to say" SPEED
-  local name=$1 text=$2 speed=$3 raw="$WORK/$name.tts.wav" shaped="$WORK/$name.shaped.wav"
+  local name=$1 text=$2 speed=$3
+  local raw="$WORK/$name.tts.wav" shaped="$WORK/$name.shaped.wav"
   printf '%s\n' "$text" >"$WORK/$name.txt"
   text2wave -eval '(voice_cmu_us_slt_arctic_hts)' \
     -eval '(set! hts_engine_params (append hts_engine_params (list (list "-r" '"$speed"'))))' \
     "$WORK/$name.txt" -o "$raw"
+  # text2wave exits 0 even when the voice is missing, so check its output
+  [[ -s "$raw" ]] || { echo "festival made no audio for $name (is festvox-us-slt-hts installed?)" >&2; exit 1; }
   sx "$raw" -r "$RATE" "$shaped" \
     gain -6 \
     silence 1 0.01 -60d reverse silence 1 0.01 -60d reverse \
@@ -136,6 +146,7 @@ voice() { # voice NAME "Text to say" SPEED
     pitch 180 \
     equalizer 3000 1q +3 \
     bass +2 200 \
+    compand 0.001,0.08 -60,-60,-40,-36,-20,-12,0,-6 \
     pad 0.02 0.3 \
     reverb 18 60 20 100 8 -7 \
     reverse silence 1 0.005 -60d reverse
@@ -206,15 +217,16 @@ make_popup() {
 }
 
 # saltsound (0.8 s): shaking a salt shaker.
-# Five quick noise bursts (90 ms each, soft attack, 24 dB decay), each
-# band-limited a little differently (3.0-4.0 kHz up to 11 kHz) and given a
-# fast 90 Hz tremolo so it sounds grainy; spaced 0.15 s apart.
+# Five quick noise bursts (90 ms each, soft attack, 24 dB decay), each put
+# through a steep band-pass (sinc) from 3.0-4.0 kHz up to 11 kHz, a little
+# different each time, and given a fast 90 Hz tremolo so it sounds grainy;
+# spaced 0.15 s apart, the last one lighter.
 make_saltsound() {
   local w="$WORK/saltsound.wav" parts=() i
   local hp=(3000 3600 3300 3900 3400) gain=(0.8 1.0 0.85 0.95 0.65)
   for i in 0 1 2 3 4; do
     sx "${NUL[@]}" "$WORK/salt$i.wav" synth 0.09 whitenoise $(envl 0.09 20 24) \
-      gain -8 highpass "${hp[$i]}" lowpass 11000 tremolo 90 60
+      gain -8 sinc "${hp[$i]}-11000" tremolo 90 60
     parts+=("$WORK/salt$i.wav" "$(calc "0.02 + $i * 0.15")" "${gain[$i]}")
   done
   mix_at "$w" 0.8 "${parts[@]}"
@@ -222,24 +234,28 @@ make_saltsound() {
 }
 
 # pouring (2.5 s): liquid pouring.
-# The stream: pink noise band-passed around 900 Hz, with a slow phaser for
-# moving colour and a 7 Hz tremolo for flutter. On top, a trickle of small
-# rising sine chirps whose pitch climbs through the clip, like a cup filling.
+# What makes a sound "wet" is lots of tiny bubbles, each ringing as a short
+# sine that glides upward. So: 120 such blips (20-50 ms, gliding up by half
+# an octave, 30 dB decay) at repeatable random times and levels, their pitch
+# rising through the clip (about 450 -> 900 Hz, scattered 0.7-1.6x) like a
+# cup filling up. Under them the stream: pink noise kept to 250-2500 Hz
+# (sinc), low-passed and given a gentle 5 Hz tremolo for movement.
+# Soft 0.15 s fade in, 0.5 s fade out.
 make_pouring() {
-  local stream="$WORK/pour_stream.wav" w="$WORK/pouring.wav" parts=() i t f
-  sx "${NUL[@]}" "$stream" synth 2.5 pinknoise gain -8 bandpass 900 1.2q \
-    phaser 0.6 0.66 3 0.6 0.4 -t tremolo 7 25 lowpass 3500
-  parts+=("$stream" 0 1)
+  local stream="$WORK/pour_stream.wav" w="$WORK/pouring.wav" parts=() i t f l g
+  sx "${NUL[@]}" "$stream" synth 2.5 pinknoise gain -8 sinc 250-2500 lowpass 1800 tremolo 5 20
+  parts+=("$stream" 0 0.5)
   SEED=41
-  for i in $(seq 0 17); do
-    t=$(calc "0.1 + $i * 0.125"); rnd -0.03 0.03; t=$(calc "$t + $R")
-    f=$(calc "520 + $i * 25"); rnd 0 60; f=$(calc "$f + $R")
-    sx "${NUL[@]}" "$WORK/pour_c$i.wav" synth 0.05 sine "$f/$(calc "$f * 1.6")" $(envl 0.05 15 30)
-    rnd 0.10 0.22
-    parts+=("$WORK/pour_c$i.wav" "$t" "$R")
+  for i in $(seq 0 119); do
+    rnd 0.03 2.42; t=$R
+    rnd 0.7 1.6; f=$(calc "(450 + 450 * $t / 2.5) * $R")
+    rnd 0.02 0.05; l=$R
+    rnd 0.08 0.3; g=$R
+    sx "${NUL[@]}" "$WORK/pour_b$i.wav" synth "$l" sine "$f/$(calc "$f * 1.5")" $(envl "$l" 15 30)
+    parts+=("$WORK/pour_b$i.wav" "$t" "$g")
   done
   mix_at "$w" 2.5 "${parts[@]}"
-  sx "$w" "$w.f.wav" fade q 0.15 -0 0.5
+  sx "$w" "$w.f.wav" lowpass 5000 fade q 0.15 -0 0.5
   finish pouring "$w.f.wav" "$FX_PEAK"
 }
 
@@ -284,10 +300,11 @@ make_beatersound() {
 }
 
 # clocksound (4 s, loops): tick-tock, two per second.
-# tick: a 3 ms noise snap band-passed at 3 kHz with a 2.8 kHz ping and a
-# faint 5.2 kHz overtone. tock: the same built at 1.9 / 1.3 kHz, a little
-# quieter, with a short 700 Hz wooden body. Eight beats, 0.5 s apart; the
-# last one has died away well before 4 s, so the loop is even.
+# tick: a 3 ms noise snap band-passed at 3 kHz, a 2.8 kHz ping, a faint
+# 5.2 kHz overtone and a short 900 Hz wooden body. tock: the same built
+# lower (1.9 kHz snap, 1.3 kHz ping, 3.4 kHz, 700 Hz body) and a little
+# quieter. Eight beats, 0.5 s apart, starting 10 ms in; the last one has
+# died away well before 4 s, so the loop is even.
 make_clocksound() {
   local w="$WORK/clocksound.wav" parts=() i
   clock_beat() { # clock_beat OUT SNAP_HZ PING_HZ HIGH_HZ BODY_HZ
@@ -334,31 +351,39 @@ make_coins() {
 }
 
 # bubbles (1.5 s): oil frying and sizzling.
-# A hiss bed of white noise (2.5-9 kHz) with a wavering 13 Hz tremolo, plus
-# 40 tiny crackles at repeatable random times: 4-12 ms noise bursts
-# band-passed at 1.5-6 kHz with random levels.
+# A quiet hiss bed of white noise kept to 2.5-8 kHz (sinc) with a wavering
+# 13 Hz tremolo, plus 70 tiny crackles at repeatable random times (2-8 ms
+# noise bursts band-passed at 2-7 kHz, random levels) and 8 softer, lower
+# "spits" (15 ms, low-passed at 3 kHz). The crackles carry the sound, so the
+# hiss can stay low and it is not harsh. 0.1 s fade in, 0.3 s fade out.
 make_bubbles() {
   local w="$WORK/bubbles.wav" parts=() i t c l g
-  sx "${NUL[@]}" "$WORK/fry_hiss.wav" synth 1.5 whitenoise gain -8 highpass 2500 lowpass 9000 tremolo 13 40
-  parts+=("$WORK/fry_hiss.wav" 0 0.18)
+  sx "${NUL[@]}" "$WORK/fry_hiss.wav" synth 1.5 whitenoise gain -8 sinc 2500-8000 tremolo 13 40
+  parts+=("$WORK/fry_hiss.wav" 0 0.06)
   SEED=7
-  for i in $(seq 0 39); do
+  for i in $(seq 0 69); do
     rnd 0 1.45; t=$R
-    rnd 1500 6000; c=$R
-    rnd 0.004 0.012; l=$R
-    rnd 0.25 1.0; g=$R
+    rnd 2000 7000; c=$R
+    rnd 0.002 0.008; l=$R
+    rnd 0.2 1.0; g=$R
     sx "${NUL[@]}" "$WORK/fry$i.wav" synth "$l" whitenoise $(envl "$l" 5 30) gain -8 bandpass "$c" 1.5q
     parts+=("$WORK/fry$i.wav" "$t" "$g")
   done
+  sx "${NUL[@]}" "$WORK/fry_spit.wav" synth 0.015 whitenoise $(envl 0.015 5 30) gain -8 lowpass 3000
+  for i in $(seq 0 7); do
+    rnd 0.05 1.4; t=$R
+    rnd 0.3 0.6; g=$R
+    parts+=("$WORK/fry_spit.wav" "$t" "$g")
+  done
   mix_at "$w" 1.5 "${parts[@]}"
-  sx "$w" "$w.f.wav" fade q 0.1 -0 0.3
+  sx "$w" "$w.f.wav" lowpass 9000 fade q 0.1 -0 0.3
   finish bubbles "$w.f.wav" "$FX_PEAK"
 }
 
 # music: see make_music.sh for the recipe.
 make_music() {
   bash "$HERE/make_music.sh" "$WORK/music.wav"
-  encode music "$WORK/music.wav" 1
+  encode music "$WORK/music.wav" 2
   echo "  music: $(soxi -D "$OUT/music.ogg") s"
 }
 
