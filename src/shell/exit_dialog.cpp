@@ -1,0 +1,39 @@
+#include "shell/exit_dialog.hpp"
+
+#include "platform/services/app.hpp"
+#include "platform/tween/tween.hpp"
+#include "shell/buttons.hpp"
+
+namespace bake {
+
+bool ExitDialog::exitcheck = false;
+
+bool ExitDialog::receive(std::string_view name, std::optional<int> arg) {
+  return dispatchSteps(*this, name, arg,
+                       {step("BtnYes", &ExitDialog::BtnYes), step("BtnNo", &ExitDialog::BtnNo),
+                        step("BtnRate", &ExitDialog::BtnRate)});
+}
+
+void ExitDialog::start() { exitcheck = true; }
+
+void ExitDialog::update() {
+  if (engine().input().backWentDown() && exitcheck) {
+    slideTo(0.0f);
+    setButtonsEnabled(scene(), {"Play", "rate", "privacybtn"}, false);
+  }
+}
+
+void ExitDialog::slideTo(float x) {
+  moveTo(gameObject(), Vec3{x, 0.0f, 0.0f}).time(0.3f).ease(Ease::OutQuad);
+}
+
+void ExitDialog::BtnYes() { engine().service<App>().quit(); }
+
+void ExitDialog::BtnNo() {
+  setButtonsEnabled(scene(), {"Play", "rate", "privacybtn"}, true);
+  slideTo(10.0f);
+}
+
+void ExitDialog::BtnRate() { slideTo(10.0f); }
+
+}  // namespace bake

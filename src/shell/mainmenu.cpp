@@ -1,0 +1,76 @@
+#include "shell/mainmenu.hpp"
+
+#include "platform/services/ad_service.hpp"
+#include "platform/services/app.hpp"
+#include "platform/services/store_link.hpp"
+#include "platform/tween/tween.hpp"
+#include "shell/buttons.hpp"
+#include "shell/exit_dialog.hpp"
+#include "toolkit/button_effects.hpp"
+
+namespace bake {
+
+void mainmenu::configure(Fields& f) {
+  bar.configure(f);
+  f.get("rateUsLink", rateUsLink);
+  f.object("privacyBtnCheck", privacyBtnCheck);
+}
+
+bool mainmenu::receive(std::string_view name, std::optional<int> arg) {
+  return dispatchSteps(*this, name, arg,
+                       {step("showtitle", &mainmenu::showtitle), step("btnplay", &mainmenu::btnplay),
+                        step("btnrate", &mainmenu::btnrate),
+                        step("privacyBtn", &mainmenu::privacyBtn), step("okBtn", &mainmenu::okBtn)});
+}
+
+void mainmenu::start() {
+  // One pointer for the whole run: buttons and drags see it as the primary pointer.
+  engine().service<App>().setMultiTouch(false);
+  bar.empty();
+  moveTo(scene().require("casher"), Vec2{2.17132f, -2.882723f})
+      .delay(0.2f)
+      .time(1.5f)
+      .ease(Ease::OutElastic)
+      .onComplete(*this, "showtitle");
+  engine().service<AdService>().initialize(true);
+}
+
+void mainmenu::showtitle() {
+  GameObject& title = scene().require("title");
+  moveTo(title, Vec2{-2.24f, 0.9f}).delay(0.2f).time(1.0f).ease(Ease::OutElastic);
+  title.add<ScaleBtnEffect>();
+  GameObject& rate = scene().require("rate");
+  moveTo(rate, Vec2{-0.12f, -2.31f}).delay(3.0f).time(1.0f).ease(Ease::OutElastic);
+  GameObject& play = scene().require("Play");
+  play.add<ScaleBtnEffect>();
+  moveTo(play, Vec2{-1.653849f, -1.15f}).delay(2.0f).time(1.0f).ease(Ease::OutBounce);
+  rate.add<ButtonEffect>();
+}
+
+void mainmenu::update() {
+  engine().service<App>().forceLandscapeLeft();
+  if (bar.step(engine(), 1)) engine().loadScene("selection");
+}
+
+void mainmenu::btnplay() {
+  setButtonsEnabled(scene(), {"Play", "rate"}, false);
+  bar.begin();
+}
+
+void mainmenu::btnrate() { engine().service<StoreLink>().open(rateUsLink); }
+
+void mainmenu::privacyBtn() {
+  if (!privacyBtnCheck) throw MissingObject("mainmenu has no privacy notice panel");
+  privacyBtnCheck->setActive(true);
+  setButtonsEnabled(scene(), {"privacybtn", "Play", "rate"}, false);
+  ExitDialog::exitcheck = false;
+}
+
+void mainmenu::okBtn() {
+  if (!privacyBtnCheck) throw MissingObject("mainmenu has no privacy notice panel");
+  privacyBtnCheck->setActive(false);
+  setButtonsEnabled(scene(), {"privacybtn", "Play", "rate"}, true);
+  ExitDialog::exitcheck = true;
+}
+
+}  // namespace bake

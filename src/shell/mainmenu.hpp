@@ -1,0 +1,34 @@
+// The entry scene's controller: the cashier, title and buttons arrive, the ad service starts,
+// the privacy notice opens and closes, the rate button opens the store page, and Play fills the
+// loading bar before the level selection loads.
+#pragma once
+
+#include <string>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/fields.hpp"
+#include "shell/loading_bar.hpp"
+
+namespace bake {
+
+class mainmenu : public Component {
+ public:
+  std::string_view typeName() const override { return "mainmenu"; }
+  void configure(Fields& f) override;
+  void start() override;
+  void update() override;
+  bool receive(std::string_view name, std::optional<int> arg) override;
+
+  // Steps.
+  void showtitle();
+  void btnplay();
+  void btnrate();
+  void privacyBtn();
+  void okBtn();
+
+  std::string rateUsLink;              // the application id for the store page
+  GameObject* privacyBtnCheck = nullptr;  // the privacy notice panel
+  LoadingBar bar;                      // Loading, fill and isok
+};
+
+}  // namespace bake
