@@ -36,4 +36,8 @@ class BoxCollider : public Component {
   bool overlaps(const BoxCollider& other) const;  // in x y; depth is ignored
 };
 
+// Whether two convex quadrilaterals (corners in order, as worldCorners gives them) overlap;
+// touching counts.
+bool quadsOverlap(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b);
+
 }  // namespace bake

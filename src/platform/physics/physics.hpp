@@ -2,9 +2,8 @@
 // object under the primary pointer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "platform/core/engine.hpp"
@@ -15,7 +14,12 @@ namespace bake {
 struct RayHit {
   BoxCollider* collider = nullptr;
   float distance = 0.0f;
+  int order = 0;  // the collider's place in scene order (later objects have higher numbers)
 };
+
+// Every enabled collider on an active object that the ray hits within maxDistance, nearest first
+// (equal distances in scene order). Physics::raycastAll without needing the system.
+std::vector<RayHit> raycastColliders(Engine& engine, const Ray& ray, float maxDistance = 1e30f);
 
 // Trigger contacts: after each frame's updates, every pair of enabled colliders on active objects
 // of which at least one is a trigger and whose boxes overlap gets triggerEnter on the first frame,
@@ -32,7 +36,20 @@ class Physics : public System {
   void sceneUnloading(Engine& engine) override;
 
  private:
-  std::set<std::pair<BoxCollider*, BoxCollider*>> contacts_;
+  struct Contact {
+    BoxCollider* first;  // earlier in scene order
+    BoxCollider* second;
+    friend bool operator==(const Contact&, const Contact&) = default;
+  };
+  enum class Kind { Enter, Stay, Exit };
+  // Sends one event to the active, enabled components of self's object. Returns false when the
+  // scene was unloaded by a handler, so the caller stops.
+  bool deliver(Engine& engine, Kind kind, BoxCollider& self, BoxCollider& other);
+  bool deliverPair(Engine& engine, Kind kind, const Contact& c);
+
+  // Contacts in the order they began, so events come in the same order on every run.
+  std::vector<Contact> contacts_;
+  std::uint64_t unloads_ = 0;  // counts scene unloads, which free colliders under our feet
 };
 
 // Pointer delivery for the primary pointer: the press goes to the object whose collider is
@@ -46,6 +63,7 @@ class PointerSystem : public System {
   GameObject* pressedObject() const { return pressed_; }
 
  private:
+  void sendToPressed(Engine& engine, void (Component::*handler)());
   GameObject* pressed_ = nullptr;
 };
 

@@ -18,11 +18,12 @@ class Camera : public Component {
   std::string_view typeName() const override { return "Camera"; }
   void configure(Fields& f) override;
 
-  float halfHeight = 3.0f;        // of the design frame
+  float halfHeight = 3.0f;  // of the design frame
   float designAspect = 16.0f / 9.0f;
   Color background{0.98f, 0.93f, 0.85f, 1.0f};
 
-  // The camera of the scene: the object tagged "MainCamera", else the first camera; null if none.
+  // The camera of the scene: the enabled camera on an active object tagged "MainCamera", else the
+  // first enabled camera on an active object, in scene order; null if none.
   static Camera* main(Engine& engine);
 
   // Half the visible height and width in world units on the current screen.
@@ -32,7 +33,7 @@ class Camera : public Component {
   Vec3 screenToWorld(Vec3 screen) const;
   Vec3 worldToScreen(Vec3 world) const;
   Ray screenRay(Vec2 screen) const;
-  // World units per pixel.
+  // Pixels per world unit on the current screen.
   float pixelsPerUnit() const;
 };
 

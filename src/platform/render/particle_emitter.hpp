@@ -23,6 +23,7 @@ struct Particle {
   float rotation = 0.0f;
   float spin = 0.0f;
   Color color;
+  float startAlpha = 1.0f;  // the colour's alpha at birth; fading scales it down
 };
 
 class ParticleEmitter : public Component {
@@ -33,27 +34,30 @@ class ParticleEmitter : public Component {
   void update() override;
 
   // Settings.
-  int burst = 30;              // particles emitted at once when played
-  float rate = 0.0f;           // particles per second while emitting
-  float duration = 1.0f;       // seconds of emission after play (rate only)
-  bool looping = false;        // emit by rate until stopped
+  int burst = 30;         // particles emitted at once when played
+  float rate = 0.0f;      // particles per second while emitting
+  float duration = 1.0f;  // seconds of emission after play (rate only)
+  bool looping = false;   // emit by rate until stopped
   bool playOnAwake = false;
   float lifetimeMin = 0.8f, lifetimeMax = 1.5f;
   float speedMin = 2.0f, speedMax = 4.0f;
-  float direction = 90.0f;     // degrees, 90 = up
-  float spread = 360.0f;       // full cone angle in degrees
-  float gravity = 6.0f;        // world units per second squared, downwards
+  float direction = 90.0f;  // degrees, 90 = up
+  float spread = 360.0f;    // full cone angle in degrees
+  float gravity = 6.0f;     // world units per second squared, downwards
   float sizeMin = 0.08f, sizeMax = 0.16f;
-  float spinMax = 360.0f;      // degrees per second, either way
-  Vec2 area;                   // particles start anywhere in this box around the object
+  float spinMax = 360.0f;  // degrees per second, either way
+  Vec2 area;               // particles start anywhere in this box around the object
   std::vector<Color> colors{Color::white()};
-  std::string sprite;          // catalogue picture for each particle; empty: a square
+  std::string sprite;  // catalogue picture for each particle; empty: a square
   int sortingOrder = 0;
-  bool fadeOut = true;         // alpha falls to 0 over the last third of a particle's life
-  std::uint32_t seed = 0;      // 0: derived from the object's name
+  bool fadeOut = true;     // alpha falls to 0 over the last third of a particle's life
+  std::uint32_t seed = 0;  // 0: derived from the object's name
 
-  // Plays this emitter and, by default, the emitters of its descendants.
+  // Plays this emitter and, by default, the emitters of its active descendants: a burst at once,
+  // then `rate` per second for `duration` (or until stopped when looping). Each play reseeds the
+  // emitter's generator from `seed` (or the object's name) and the number of plays so far.
   void play(bool withChildren = true);
+  // Ends the emission; particles alive live out their lifetime.
   void stop(bool withChildren = true);
   // Emitting, or particles still alive.
   bool isPlaying() const { return emitting_ || !particles_.empty(); }
@@ -69,6 +73,12 @@ class ParticleEmitter : public Component {
   bool emitting_ = false;
   float emitTime_ = 0.0f;
   float emitCarry_ = 0.0f;
+  std::uint64_t plays_ = 0;  // varies the seed from one play to the next
+  // Particles from freshFrom_ on were born by a play in frame playedOnFrame_; that frame's update
+  // does not age them.
+  std::uint64_t playedOnFrame_ = 0;
+  bool playedThisFrame_ = false;
+  std::size_t freshFrom_ = 0;
 };
 
 }  // namespace bake

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
@@ -13,6 +15,8 @@ class Sprite : public Component {
  public:
   std::string_view typeName() const override { return "Sprite"; }
   void configure(Fields& f) override;
+  // Reports a sprite name that the catalogue lacks (once, when the sprite wakes).
+  void awake() override;
 
   std::string sprite;  // catalogue name; empty draws nothing
   Color color;

@@ -1,6 +1,7 @@
 // Frame animation of the sprite on the same object: named clips of catalogue pictures.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ class SpriteAnimator : public Component {
   std::string defaultClip;
   bool playOnStart = false;
 
-  // Plays the clip of that name (empty: the default clip) from its first frame.
+  // Plays the clip of that name (empty: the default clip) from its first frame; frame i shows
+  // i / fps game seconds later. A non-looping clip stops on its last frame.
   void play(const std::string& clip = "");
   void stop();
   bool isPlaying() const { return playing_; }
@@ -39,6 +41,7 @@ class SpriteAnimator : public Component {
   bool playing_ = false;
   int frame_ = 0;
   double clipTime_ = 0.0;
+  std::uint64_t playedOnFrame_ = 0;  // the frame of the last play: time runs from the next one
 };
 
 }  // namespace bake

@@ -1,0 +1,69 @@
+#include "platform/audio/sound_source.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/core/fields.hpp"
+
+namespace bake {
+
+void SoundSource::configure(Fields& f) {
+  f.get("clip", clip);
+  f.get("volume", volume);
+  if (volume < 0.0f) f.fail("volume", "expected a volume of 0 or more");
+  f.get("loop", loop);
+  f.get("playOnAwake", playOnAwake);
+}
+
+void SoundSource::awake() {
+  if (playOnAwake) play();
+}
+
+const ClipInfo* SoundSource::lookUp(const std::string& name) const {
+  const std::string& who = gameObject().name();
+  if (name.empty()) {
+    engine().log().error("sound source \"" + who + "\" has no clip to play");
+    return nullptr;
+  }
+  const auto* catalog = engine().findService<SoundCatalog>();
+  const ClipInfo* info = catalog ? catalog->find(name) : nullptr;
+  if (!info)
+    engine().log().error("sound clip \"" + name + "\" of \"" + who +
+                         "\" is not in the sound catalogue");
+  return info;
+}
+
+void SoundSource::play() {
+  const ClipInfo* info = lookUp(clip);
+  if (!info) return;
+  if (auto* device = engine().findService<AudioDevice>()) device->play(*this, *info, volume, loop);
+  playing_ = true;
+  endsAt_ = engine().time().real + info->seconds;
+  engine().events().each([&](EngineObserver& o) { o.onSound(gameObject().name(), info->name); });
+}
+
+void SoundSource::stop() {
+  if (!isPlaying()) {
+    playing_ = false;
+    return;
+  }
+  playing_ = false;
+  if (auto* device = engine().findService<AudioDevice>()) device->stop(*this);
+  engine().events().each([&](EngineObserver& o) { o.onSoundStop(gameObject().name()); });
+}
+
+void SoundSource::playOneShot(const std::string& clipName, float volumeScale) {
+  const ClipInfo* info = lookUp(clipName);
+  if (!info) return;
+  if (auto* device = engine().findService<AudioDevice>())
+    device->playOneShot(*this, *info, volume * volumeScale);
+  engine().events().each([&](EngineObserver& o) { o.onSound(gameObject().name(), info->name); });
+}
+
+bool SoundSource::isPlaying() const {
+  return playing_ && (loop || engine().time().real < endsAt_);
+}
+
+void SoundSource::onDestroy() {
+  if (auto* device = engine().findService<AudioDevice>()) device->sourceGone(*this);
+}
+
+}  // namespace bake

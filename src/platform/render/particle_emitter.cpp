@@ -1,0 +1,172 @@
+#include "platform/render/particle_emitter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/fields.hpp"
+
+namespace bake {
+
+namespace {
+// Emission ends exactly at `duration` although the clock moves in frame steps.
+constexpr float kTimeEpsilon = 1e-5f;
+
+std::uint64_t hashName(const std::string& name) {
+  std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+// Spreads consecutive play counts over the whole seed space.
+std::uint64_t mix(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+template <class F>
+void forEachDescendantEmitter(GameObject& o, F&& f) {
+  for (GameObject* child : o.children()) {
+    if (!child->activeSelf()) continue;
+    for (ParticleEmitter* e : child->getAll<ParticleEmitter>()) f(*e);
+    forEachDescendantEmitter(*child, f);
+  }
+}
+
+void readRange(Fields& f, const std::string& minKey, float& lo, const std::string& maxKey,
+               float& hi) {
+  f.get(minKey, lo);
+  f.get(maxKey, hi);
+  if (hi < lo) f.fail(maxKey, "expected a number not below " + minKey);
+}
+}  // namespace
+
+void ParticleEmitter::configure(Fields& f) {
+  f.get("burst", burst);
+  if (burst < 0) f.fail("burst", "expected a count of 0 or more");
+  f.get("rate", rate);
+  if (rate < 0.0f) f.fail("rate", "expected a rate of 0 or more");
+  f.get("duration", duration);
+  f.get("looping", looping);
+  f.get("playOnAwake", playOnAwake);
+  readRange(f, "lifetimeMin", lifetimeMin, "lifetimeMax", lifetimeMax);
+  if (lifetimeMin <= 0.0f) f.fail("lifetimeMin", "expected a positive number of seconds");
+  readRange(f, "speedMin", speedMin, "speedMax", speedMax);
+  f.get("direction", direction);
+  f.get("spread", spread);
+  f.get("gravity", gravity);
+  readRange(f, "sizeMin", sizeMin, "sizeMax", sizeMax);
+  f.get("spinMax", spinMax);
+  f.get("area", area);
+  f.get("colors", colors);
+  f.get("sprite", sprite);
+  f.get("sortingOrder", sortingOrder);
+  f.get("fadeOut", fadeOut);
+  int s = 0;
+  if (f.get("seed", s)) {
+    if (s < 0) f.fail("seed", "expected a seed of 0 or more");
+    seed = static_cast<std::uint32_t>(s);
+  }
+}
+
+void ParticleEmitter::awake() {
+  if (playOnAwake) play(false);
+}
+
+void ParticleEmitter::play(bool withChildren) {
+  playSelf();
+  if (withChildren)
+    forEachDescendantEmitter(gameObject(), [](ParticleEmitter& e) { e.playSelf(); });
+}
+
+void ParticleEmitter::stop(bool withChildren) {
+  stopSelf();
+  if (withChildren)
+    forEachDescendantEmitter(gameObject(), [](ParticleEmitter& e) { e.stopSelf(); });
+}
+
+void ParticleEmitter::playSelf() {
+  const std::uint64_t base = seed != 0 ? seed : hashName(gameObject().name());
+  random_.reseed(mix(base ^ mix(plays_)));
+  ++plays_;
+  const std::uint64_t frame = engine().time().frame;
+  // Particles born now have not lived through this frame yet: this frame's update (if it is
+  // still to come) leaves them alone.
+  if (playedOnFrame_ != frame || !playedThisFrame_) freshFrom_ = particles_.size();
+  playedOnFrame_ = frame;
+  playedThisFrame_ = true;
+  emitting_ = looping || (rate > 0.0f && duration > 0.0f);
+  emitTime_ = 0.0f;
+  emitCarry_ = 0.0f;
+  emit(burst);
+  engine().events().each([&](EngineObserver& o) { o.onParticles(gameObject().name()); });
+}
+
+void ParticleEmitter::stopSelf() {
+  emitting_ = false;
+  engine().events().each([&](EngineObserver& o) { o.onParticlesStop(gameObject().name()); });
+}
+
+void ParticleEmitter::update() {
+  const float dt = engine().time().delta;
+  const bool fresh = playedThisFrame_ && playedOnFrame_ == engine().time().frame;
+  playedThisFrame_ = false;
+  const std::size_t living = fresh ? std::min(freshFrom_, particles_.size()) : particles_.size();
+
+  for (std::size_t i = 0; i < living; ++i) {
+    Particle& p = particles_[i];
+    p.age += dt;
+    p.velocity.y -= gravity * dt;
+    p.position.x += p.velocity.x * dt;
+    p.position.y += p.velocity.y * dt;
+    p.rotation += p.spin * dt;
+    if (fadeOut) {
+      const float fadeSpan = p.lifetime / 3.0f;
+      p.color.a = p.startAlpha * clamp01((p.lifetime - p.age) / fadeSpan);
+    }
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+  if (!emitting_ || fresh) return;
+  float active = dt;
+  if (!looping) active = std::max(0.0f, std::min(dt, duration - emitTime_));
+  emitTime_ += dt;
+  emitCarry_ += rate * active;
+  const int count = static_cast<int>(std::floor(emitCarry_ + kTimeEpsilon));
+  if (count > 0) {
+    emitCarry_ -= static_cast<float>(count);
+    emit(count);
+  }
+  if (!looping && emitTime_ + kTimeEpsilon >= duration) emitting_ = false;
+}
+
+void ParticleEmitter::emit(int count) {
+  if (count <= 0) return;
+  const Vec3 origin = gameObject().position();
+  particles_.reserve(particles_.size() + static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    Particle p;
+    p.position = {origin.x + random_.range(-0.5f, 0.5f) * area.x,
+                  origin.y + random_.range(-0.5f, 0.5f) * area.y, origin.z};
+    const float angle = (direction + random_.range(-0.5f, 0.5f) * spread) * kDegToRad;
+    const float speed = random_.range(speedMin, speedMax);
+    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+    p.lifetime = std::max(1e-3f, random_.range(lifetimeMin, lifetimeMax));
+    p.size = random_.range(sizeMin, sizeMax);
+    p.rotation = random_.range(0.0f, 360.0f);
+    p.spin = random_.range(-spinMax, spinMax);
+    p.color =
+        colors.empty()
+            ? Color::white()
+            : colors[static_cast<std::size_t>(random_.range(0, static_cast<int>(colors.size())))];
+    p.startAlpha = p.color.a;
+    particles_.push_back(p);
+  }
+}
+
+}  // namespace bake

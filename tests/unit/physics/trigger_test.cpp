@@ -1,0 +1,126 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "physics_helpers.hpp"
+
+namespace bake::test {
+namespace {
+
+TEST(Triggers, EnterStayExitReachBothObjects) {
+  World w;
+  w.box("bowl", {0.0f, 0.0f, 0.0f}, {1, 1}, true);
+  auto& egg = w.box("egg", {3.0f, 0.0f, 0.0f});
+  auto& rock = w.box("rock", {3.0f, 0.5f, 0.0f});  // overlaps the egg, neither is a trigger
+  w.step();
+  EXPECT_EQ(w.take(), Events{});
+
+  egg.setPosition({0.8f, 0.0f, 0.0f});
+  w.step();
+  EXPECT_EQ(w.take(), (Events{"bowl: enter egg", "egg: enter bowl"}));
+  w.step(2);
+  EXPECT_EQ(w.take(),
+            (Events{"bowl: stay egg", "egg: stay bowl", "bowl: stay egg", "egg: stay bowl"}));
+
+  egg.setPosition({3.0f, 0.0f, 0.0f});
+  w.step();
+  EXPECT_EQ(w.take(), (Events{"bowl: exit egg", "egg: exit bowl"}));
+  w.step();
+  EXPECT_EQ(w.take(), Events{});
+  (void)rock;
+}
+
+TEST(Triggers, RotationDecidesTheContact) {
+  World w;
+  auto& spoon = w.box("spoon", {}, {3.0f, 0.2f}, true);
+  w.box("cup", {1.0f, 1.0f, 0.0f}, {0.3f, 0.3f});
+  w.step();
+  EXPECT_EQ(w.take(), Events{});
+  spoon.setLocalRotation(45.0f);
+  w.step();
+  EXPECT_EQ(w.take(), (Events{"spoon: enter cup", "cup: enter spoon"}));
+  spoon.setLocalRotation(-45.0f);
+  w.step();
+  EXPECT_EQ(w.take(), (Events{"spoon: exit cup", "cup: exit spoon"}));
+}
+
+// Every way a collider can leave a contact ends it with an exit, sent to the components that are
+// still there to hear it.
+TEST(Triggers, LeavingWhileTouchingSendsExit) {
+  struct Case {
+    const char* how;
+    std::function<void(GameObject&)> leave;
+    Events expected;
+  };
+  const Case cases[] = {
+      {"collider disabled",
+       [](GameObject& o) { o.get<BoxCollider>()->setEnabled(false); },
+       {"bowl: exit egg", "egg: exit bowl"}},
+      {"collider removed",
+       [](GameObject& o) { o.get<BoxCollider>()->removeSelf(); },
+       {"bowl: exit egg", "egg: exit bowl"}},
+      {"object deactivated", [](GameObject& o) { o.setActive(false); }, {"bowl: exit egg"}},
+      {"object destroyed", [](GameObject& o) { o.destroy(); }, {"bowl: exit egg"}},
+  };
+  for (const Case& k : cases) {
+    World w;
+    w.box("bowl", {}, {1, 1}, true);
+    auto& egg = w.box("egg", {0.5f, 0.0f, 0.0f});
+    w.step(2);
+    w.take();
+    k.leave(egg);
+    w.step();
+    EXPECT_EQ(w.take(), k.expected) << k.how;
+    w.step();
+    EXPECT_EQ(w.take(), Events{}) << k.how;
+  }
+}
+
+// A handler that destroys its partner or removes a collider: the contact is worked out before the
+// removal takes effect at the end of the frame, and the exit still comes.
+class Eater : public Component {
+ public:
+  std::string_view typeName() const override { return "Eater"; }
+  void triggerEnter(BoxCollider& other) override {
+    if (other.gameObject().name() == "egg") other.gameObject().destroy();
+    if (other.gameObject().name() == "nut") other.removeSelf();
+  }
+};
+
+TEST(Triggers, PartnerRemovedByAHandlerStillGetsItsExit) {
+  struct Case {
+    const char* food;
+    Events expected;
+  };
+  const Case cases[] = {
+      // The egg is going away as soon as the bowl eats it: it hears nothing more.
+      {"egg", {"bowl: enter egg", "bowl: exit egg"}},
+      // The nut only loses its collider; its other components hear the parting.
+      {"nut", {"bowl: enter nut", "nut: enter bowl", "bowl: exit nut", "nut: exit bowl"}},
+  };
+  for (const Case& k : cases) {
+    World w;
+    auto& bowl = w.box("bowl", {}, {1, 1}, true);
+    bowl.add<Eater>();
+    w.box(k.food, {0.5f, 0.0f, 0.0f});
+    w.step();
+    EXPECT_EQ(w.take(), k.expected) << k.food;
+    w.step(2);
+    EXPECT_EQ(w.take(), Events{}) << k.food;
+  }
+}
+
+TEST(Triggers, SceneUnloadDropsContactsWithoutEvents) {
+  World w;
+  w.box("bowl", {}, {1, 1}, true);
+  w.box("egg", {0.5f, 0.0f, 0.0f});
+  w.step();
+  w.take();
+  w.physics->sceneUnloading(w.e);
+  w.e.scene().destroyNonPersistent();
+  w.step();
+  EXPECT_EQ(w.take(), Events{});
+}
+
+}  // namespace
+}  // namespace bake::test

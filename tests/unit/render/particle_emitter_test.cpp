@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/fields.hpp"
+#include "platform/render/particle_emitter.hpp"
+#include "render_helpers.hpp"
+
+namespace bake::test {
+namespace {
+
+ParticleEmitter& confetti(Engine& e, const std::string& name, GameObject* parent = nullptr) {
+  auto& o = e.scene().create(name, parent);
+  o.setPosition({1.0f, 2.0f, 0.0f});
+  auto& p = o.add<ParticleEmitter>();
+  p.burst = 20;
+  p.colors = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+  return p;
+}
+
+std::vector<Particle> burstOf(std::uint32_t seed, int playsBefore) {
+  Engine e;
+  auto& p = confetti(e, "red");
+  p.seed = seed;
+  for (int i = 0; i < playsBefore; ++i) p.play();
+  p.play();
+  frames(e, 1);
+  const auto& all = p.particles();
+  return {all.end() - 20, all.end()};
+}
+
+bool same(const std::vector<Particle>& a, const std::vector<Particle>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].position != b[i].position || a[i].velocity != b[i].velocity ||
+        a[i].lifetime != b[i].lifetime || a[i].color != b[i].color || a[i].spin != b[i].spin)
+      return false;
+  return true;
+}
+
+TEST(ParticleEmitter, SeededBurstRepeatsExactlyAndVariesFromPlayToPlay) {
+  const auto first = burstOf(7, 0);
+  ASSERT_EQ(first.size(), 20u);
+  EXPECT_TRUE(same(first, burstOf(7, 0)));
+  EXPECT_FALSE(same(first, burstOf(8, 0)));
+  EXPECT_FALSE(same(first, burstOf(7, 1)));  // the second play of the same emitter
+
+  // Velocities follow the settings: speed 2..4 in any direction, two colours only.
+  for (const Particle& q : first) {
+    EXPECT_GE(q.velocity.length(), 2.0f - 0.2f);  // gravity has acted for one step
+    EXPECT_LE(q.velocity.length(), 4.0f + 0.2f);
+    EXPECT_TRUE(q.color.b == 0.0f || q.color.r == 0.0f);
+  }
+}
+
+TEST(ParticleEmitter, EffectsDoNotDrawFromTheGamesRandomNumbers) {
+  Engine a;
+  Engine b;
+  confetti(a, "red").play();
+  frames(a, 1);
+  frames(b, 1);
+  EXPECT_EQ(a.random().range(0, 1000000), b.random().range(0, 1000000));
+}
+
+TEST(ParticleEmitter, BurstMovesUnderGravityAndLivesUntilTheLastParticleDies) {
+  Engine e;
+  auto& p = confetti(e, "red");
+  p.speedMin = p.speedMax = 3.0f;
+  p.direction = 0.0f;
+  p.spread = 0.0f;
+  p.lifetimeMin = 0.5f;
+  p.lifetimeMax = 1.0f;
+  p.play();
+  EXPECT_EQ(p.particles().size(), 20u);
+  EXPECT_FALSE(p.isEmitting());  // a burst alone has nothing more to emit
+  EXPECT_TRUE(p.isPlaying());
+  const float dt = 0.1f;
+  frames(e, 1, dt);
+  const Particle& q = p.particles().front();
+  EXPECT_NEAR(q.velocity.x, 3.0f, 1e-5f);
+  EXPECT_NEAR(q.velocity.y, -p.gravity * dt, 1e-5f);
+  EXPECT_NEAR(q.position.x, 1.0f + 3.0f * dt, 1e-5f);
+
+  frames(e, 6, dt);  // 0.7 s: some have died, some still live and fade
+  EXPECT_LT(p.particles().size(), 20u);
+  EXPECT_TRUE(p.isPlaying());
+  for (const Particle& r : p.particles())
+    EXPECT_NEAR(r.color.a, clamp01((r.lifetime - r.age) / (r.lifetime / 3.0f)), 1e-5f);
+  frames(e, 4, dt);
+  EXPECT_TRUE(p.particles().empty());
+  EXPECT_FALSE(p.isPlaying());
+}
+
+TEST(ParticleEmitter, RateEmitsForTheDurationAndStopEndsALoop) {
+  Engine e;
+  auto& p = confetti(e, "steam");
+  p.burst = 0;
+  p.rate = 10.0f;
+  p.duration = 1.0f;
+  p.lifetimeMin = p.lifetimeMax = 5.0f;
+  p.play();
+  frames(e, 90);
+  EXPECT_EQ(p.particles().size(), 10u);
+  EXPECT_FALSE(p.isEmitting());
+
+  p.looping = true;
+  p.play();
+  frames(e, 120);
+  EXPECT_TRUE(p.isEmitting());
+  EXPECT_EQ(p.particles().size(), 30u);
+  p.stop();
+  frames(e, 60);
+  EXPECT_EQ(p.particles().size(), 30u);  // stopping keeps the particles alive
+  EXPECT_TRUE(p.isPlaying());
+  frames(e, 300);
+  EXPECT_FALSE(p.isPlaying());
+}
+
+TEST(ParticleEmitter, PlayAndStopReachActiveChildrenAndAreTraced) {
+  Engine e;
+  TraceRecorder trace;
+  e.events().add(&trace);
+  auto& parent = confetti(e, "cheer");
+  auto& child = confetti(e, "red", &parent.gameObject());
+  auto& grandchild = confetti(e, "green", &child.gameObject());
+  auto& hidden = confetti(e, "blue", &parent.gameObject());
+  hidden.gameObject().setActive(false);
+
+  parent.play();
+  EXPECT_TRUE(child.isPlaying());
+  EXPECT_TRUE(grandchild.isPlaying());
+  EXPECT_FALSE(hidden.isPlaying());
+  child.play(false);
+  EXPECT_EQ(trace.events,
+            (std::vector<std::string>{"play cheer", "play red", "play green", "play red"}));
+
+  trace.events.clear();
+  parent.looping = child.looping = true;
+  parent.play(false);
+  child.play(false);
+  parent.stop();
+  EXPECT_FALSE(parent.isEmitting());
+  EXPECT_FALSE(child.isEmitting());
+  EXPECT_EQ(trace.events, (std::vector<std::string>{"play cheer", "play red", "stop cheer",
+                                                    "stop red", "stop green"}));
+  e.events().remove(&trace);
+}
+
+TEST(ParticleEmitter, PlayOnAwakeAndSettingsFromTheSceneFile) {
+  const auto json = nlohmann::json::parse(R"json({
+    "burst": 5, "rate": 2, "duration": 3, "looping": true, "playOnAwake": true,
+    "lifetimeMin": 1, "lifetimeMax": 2, "speedMin": 1, "speedMax": 1.5, "direction": 270,
+    "spread": 30, "gravity": 0, "sizeMin": 0.1, "sizeMax": 0.2, "spinMax": 90, "area": [2, 0],
+    "colors": [[1, 1, 0]], "sprite": "sprinkle (5)", "sortingOrder": 7, "fadeOut": false,
+    "seed": 42})json");
+  Fields f(json, "/objects/0/components/0");
+  auto p = std::make_unique<ParticleEmitter>();
+  p->configure(f);
+  EXPECT_TRUE(f.unread().empty());
+  EXPECT_EQ(p->seed, 42u);
+  EXPECT_EQ(p->sprite, "sprinkle (5)");
+  EXPECT_EQ(p->sortingOrder, 7);
+
+  Engine e;
+  auto& o = e.scene().create("drops");
+  auto& emitter = static_cast<ParticleEmitter&>(o.addComponent(std::move(p)));
+  EXPECT_TRUE(emitter.isEmitting());
+  EXPECT_EQ(emitter.particles().size(), 5u);
+  for (const Particle& q : emitter.particles()) {
+    EXPECT_LT(q.velocity.y, 0.0f);  // downwards
+    EXPECT_LE(std::abs(q.position.x), 1.0f);
+  }
+
+  for (const char* bad :
+       {R"({"seed": -1})", R"({"lifetimeMin": 2, "lifetimeMax": 1})", R"({"burst": -3})"}) {
+    const auto j = nlohmann::json::parse(bad);
+    Fields bf(j, "/x");
+    ParticleEmitter b;
+    EXPECT_THROW(b.configure(bf), SceneFileError) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace bake::test
