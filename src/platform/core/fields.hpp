@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,9 @@ class SceneFileError : public std::runtime_error {
   std::string problem_;
 };
 
+// A key as one step of a JSON pointer: "~" becomes "~0" and "/" becomes "~1".
+std::string jsonPointerEscape(std::string_view key);
+
 class Fields {
  public:
   // `pointer` is the JSON pointer of the component object, e.g. "/objects/3/components/0".
@@ -53,7 +57,7 @@ class Fields {
   // The raw value, for components with nested settings (animator clips). Marks it as read.
   const nlohmann::json* raw(const std::string& key);
   // A reference to another object of the scene by name (active or not). Bound after the whole
-  // scene exists; a name no object has is an error.
+  // scene exists; a name no object has is an error. null means no object (out is left alone).
   bool object(const std::string& key, GameObject*& out);
 
   // Errors for a field: the field's pointer and the problem.

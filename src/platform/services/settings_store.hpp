@@ -30,12 +30,16 @@ class SettingsStore {
 
  private:
   void load();
+  void keepAside(const std::string& why);
   bool save();
   std::filesystem::path file_;
   Log* log_;
   EventHub* events_;
   std::map<std::string, int> values_;
   std::string loadProblem_;
+  // False when an unreadable file could not be moved aside: it must not be overwritten, so the
+  // settings then live in memory only.
+  bool writable_ = true;
 };
 
 }  // namespace bake

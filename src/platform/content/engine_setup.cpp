@@ -1,0 +1,50 @@
+#include "platform/content/engine_setup.hpp"
+
+#include "platform/audio/sound_source.hpp"
+#include "platform/content/catalogs.hpp"
+#include "platform/content/scene_loader.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/render/sprite_catalog.hpp"
+#include "platform/services/ad_service.hpp"
+#include "platform/services/app.hpp"
+#include "platform/services/settings_store.hpp"
+#include "platform/services/store_link.hpp"
+#include "platform/tween/tween.hpp"
+
+namespace bake {
+
+void setupEngine(Engine& engine, const EngineConfig& config, const ComponentRegistry& registry) {
+  // Pointer delivery runs before the updates, tweens after them, trigger contacts last.
+  engine.addSystem(std::make_unique<PointerSystem>());
+  engine.addSystem(std::make_unique<TweenRunner>());
+  engine.addSystem(std::make_unique<Physics>());
+
+  // The store reports an unreadable settings file to the log itself, as it moves it aside.
+  const std::filesystem::path settingsFile =
+      config.dataFolder.empty() ? std::filesystem::path() : config.dataFolder / "settings.json";
+  engine.addService(std::make_shared<SettingsStore>(settingsFile, engine.log(), engine.events()));
+  engine.addService(std::make_shared<AdService>(engine.events()));
+  engine.addService(std::make_shared<StoreLink>(engine.events(), config.storeLinkTemplate.empty()
+                                                                     ? StoreLink::kDefaultTemplate
+                                                                     : config.storeLinkTemplate));
+  engine.addService(std::make_shared<App>(engine.events(), engine.input()));
+
+  auto sprites = std::make_shared<SpriteCatalog>();
+  for (const std::string& p : loadSpriteCatalog(config.assetFolder / "sprites", *sprites))
+    engine.log().error(p);
+  engine.addService(std::move(sprites));
+  auto sounds = std::make_shared<SoundCatalog>();
+  for (const std::string& p : loadSoundCatalog(config.assetFolder / "sounds", *sounds))
+    engine.log().error(p);
+  engine.addService(std::move(sounds));
+  engine.addService(std::make_shared<Materials>());
+  // Silent until a front end installs its own device in its place.
+  engine.addService(std::make_shared<AudioDevice>());
+
+  engine.random().reseed(config.seed);
+  engine.setSceneSource(std::make_unique<SceneFileSource>(
+      config.sceneFolder.empty() ? config.assetFolder / "scenes" : config.sceneFolder, registry));
+}
+
+}  // namespace bake
