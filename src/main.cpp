@@ -1,2 +1,205 @@
-// Placeholder until the command line lands.
-int main() { return 0; }
+// The command line: the game in a window, or a script played with no window (--headless).
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "levels/register_game.hpp"
+#include "platform/content/engine_setup.hpp"
+#include "platform/content/json_text.hpp"
+#include "platform/frontend/headless/headless_runner.hpp"
+#include "platform/frontend/headless/script_player.hpp"
+#include "platform/frontend/headless/trace_writer.hpp"
+#include "platform/frontend/sdl/sdl_frontend.hpp"
+
+namespace {
+
+constexpr const char* kVersion = "bakeshop 0.1.0";
+constexpr int kExitFailure = 1;  // a script or scene that fails while the game runs
+constexpr int kExitUsage = 2;    // bad options or files named on the command line
+
+struct Options {
+  bool headless = false;
+  std::string script;
+  std::string trace;
+  std::uint64_t seed = 1;
+  std::string dataDir;
+  std::string startScene = "mainmenu";
+  std::string screenshotDir;
+  std::string window = "1280x720";
+  bool fullscreen = false;
+  std::string assets;
+  std::string sceneDir;
+  std::string storeLink;
+  int width = 1280;
+  int height = 720;
+};
+
+int usageError(const std::string& message) {
+  std::cerr << "bakeshop: " << message << "\n(run bakeshop --help for the options)\n";
+  return kExitUsage;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+  static const std::regex kSize("([0-9]{1,5})x([0-9]{1,5})");
+  std::smatch m;
+  if (!std::regex_match(text, m, kSize)) return false;
+  width = std::stoi(m[1].str());
+  height = std::stoi(m[2].str());
+  return width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
+// Creates the folder when it is missing; false when it cannot be a folder.
+bool ensureFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return std::filesystem::is_directory(folder, ec);
+}
+
+// Screenshots are drawn by the SDL renderer offscreen, made on the first `screenshot` command at
+// the engine's screen size.
+bake::ScreenshotTaker screenshotTaker(bake::Engine& engine, const std::string& folder,
+                                      std::shared_ptr<bake::ScreenshotRenderer>& renderer) {
+  return [&engine, folder, &renderer](const std::string& file, std::string& error) {
+    if (!renderer) {
+      const bake::Vec2 size = engine.screenSize();
+      renderer = bake::ScreenshotRenderer::create(engine, static_cast<int>(size.x),
+                                                  static_cast<int>(size.y), false, error);
+      if (!renderer) return false;
+    }
+    return renderer->save((std::filesystem::path(folder) / file).string(), error);
+  };
+}
+
+int run(const Options& o) {
+  std::optional<bake::Script> script;
+  if (!o.script.empty()) {
+    std::string text;
+    if (bake::readTextFile(o.script, text) != bake::FileRead::Ok)
+      return usageError("cannot read the script file " + o.script);
+    bake::ScriptParse parsed = bake::parseScript(text, o.script);
+    if (!parsed.ok()) {
+      for (const auto& e : parsed.errors) std::cerr << e << '\n';
+      return kExitFailure;
+    }
+    script = std::move(parsed.script);
+  }
+  if (o.headless && !script) return usageError("--headless needs a --script to play");
+  if (!o.dataDir.empty() && !ensureFolder(o.dataDir))
+    return usageError("cannot use the data folder " + o.dataDir);
+  if (!o.screenshotDir.empty() && !ensureFolder(o.screenshotDir))
+    return usageError("cannot use the screenshot folder " + o.screenshotDir);
+
+  std::ofstream traceFile;
+  if (!o.trace.empty()) {
+    traceFile.open(o.trace, std::ios::out | std::ios::trunc);
+    if (!traceFile) return usageError("cannot write the trace file " + o.trace);
+  }
+
+  bake::Engine engine;
+  engine.setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
+  engine.log().addSink([](bake::LogLevel level, const std::string& text) {
+    std::cerr << (level == bake::LogLevel::Info ? "[info] " : "[error] ") << text << '\n';
+  });
+  // Listening before setup, so catalogue problems are in the trace too.
+  std::unique_ptr<bake::TraceWriter> trace;
+  if (traceFile.is_open()) trace = std::make_unique<bake::TraceWriter>(engine, &traceFile, false);
+
+  bake::ComponentRegistry registry;
+  bake::registerGame(registry);
+  bake::EngineConfig config;
+  if (!o.assets.empty()) config.assetFolder = o.assets;
+  if (!o.sceneDir.empty()) config.sceneFolder = o.sceneDir;
+  config.seed = o.seed;
+  config.storeLinkTemplate = o.storeLink;
+  config.dataFolder = o.dataDir;
+  if (config.dataFolder.empty() && !o.headless) {
+    // The window keeps progress where the platform keeps an application's settings.
+    config.dataFolder = bake::preferencesFolder();
+  }
+  bake::setupEngine(engine, config, registry);
+
+  if (!engine.loadSceneNow(o.startScene)) {
+    std::cerr << "bakeshop: cannot load the start scene \"" << o.startScene << "\"\n";
+    return kExitFailure;
+  }
+
+  bake::ScriptPlayer player;
+  std::shared_ptr<bake::ScreenshotRenderer> renderer;
+  if (script) {
+    player.add(*script);
+    player.setTrace(trace.get());
+    if (!o.screenshotDir.empty())
+      player.setScreenshotTaker(screenshotTaker(engine, o.screenshotDir, renderer));
+  }
+
+  int code = 0;
+  if (o.headless) {
+    bake::HeadlessRunner runner(engine);
+    runner.play(player);
+  } else {
+    bake::WindowOptions window;
+    window.width = o.width;
+    window.height = o.height;
+    window.fullscreen = o.fullscreen;
+    window.screenshotDir = o.screenshotDir;
+    bake::FrameDriver driver;
+    if (script) driver = [&player](bake::Engine& e) { return player.beforeFrame(e); };
+    code = bake::runWindow(engine, window, driver);
+  }
+  renderer.reset();
+  if (player.failed()) {
+    std::cerr << player.error() << '\n';
+    return kExitFailure;
+  }
+  if (trace && !trace->good()) {
+    std::cerr << "bakeshop: writing the trace file " << o.trace << " failed\n";
+    return kExitFailure;
+  }
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  CLI::App cli{"Bake Shop: make donuts and cupcakes, then sell them in the shop.", "bakeshop"};
+  cli.add_flag("--headless", o.headless, "Play a --script with no window");
+  cli.add_option("--script", o.script, "Input script to play (also in the window)");
+  cli.add_option("--trace", o.trace, "Write the game's events as JSON Lines to this file");
+  cli.add_option("--seed", o.seed, "Seed of the game's random numbers")->capture_default_str();
+  cli.add_option("--data-dir", o.dataDir,
+                 "Folder of the settings file (headless default: none, kept in memory)");
+  cli.add_option("--start-scene", o.startScene, "Scene to start in")->capture_default_str();
+  cli.add_option("--screenshot-dir", o.screenshotDir,
+                 "Folder for the script's screenshots (screenshots are off without it)");
+  cli.add_option("--window", o.window, "Window (and headless screen) size WxH")
+      ->capture_default_str();
+  cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+  cli.add_option("--assets", o.assets, "Folder with scenes/, sprites/ and sounds/");
+  cli.add_option("--scene-dir", o.sceneDir, "Folder to load scenes from (default: ASSETS/scenes)");
+  cli.add_option("--store-link", o.storeLink,
+                 "Store page link, with {id} where the application id goes");
+  cli.set_version_flag("--version", kVersion);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = cli.exit(e);
+    return code == 0 ? 0 : kExitUsage;
+  }
+  if (!parseSize(o.window, o.width, o.height))
+    return usageError("--window: \"" + o.window +
+                      "\" is not a size WxH (from 64x64 to 16384x16384, e.g. 1280x720)");
+  try {
+    return run(o);
+  } catch (const std::exception& e) {
+    std::cerr << "bakeshop: " << e.what() << '\n';
+    return kExitFailure;
+  }
+}

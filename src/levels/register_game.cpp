@@ -1,7 +1,12 @@
 #include "levels/register_game.hpp"
 
+#include "toolkit/register_toolkit.hpp"
+
 namespace bake {
 
-void registerGame(ComponentRegistry& registry) { registerPlatformComponents(registry); }
+void registerGame(ComponentRegistry& registry) {
+  registerPlatformComponents(registry);
+  registerToolkit(registry);
+}
 
 }  // namespace bake

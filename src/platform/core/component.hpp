@@ -27,7 +27,8 @@ class Component {
   // The name under which the type is registered for scene files (and shown in probes).
   virtual std::string_view typeName() const = 0;
 
-  // Scene-file settings; the default has none. Called before awake when a scene loads.
+  // Scene-file settings; the default has none. The loader calls it while it checks the file,
+  // before the component is attached to an object: it must not touch gameObject() or engine().
   virtual void configure(Fields& /*fields*/) {}
 
   // Lifecycle.

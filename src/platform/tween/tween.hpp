@@ -10,6 +10,7 @@
 // bound to their object, and die with it or with the scene.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ struct Axes {
 struct Tween {
   GameObject* object = nullptr;
   TweenKind kind = TweenKind::Move;
-  Axes to;                  // target (rotate: z only; punch: the amount on each axis)
+  Axes to;  // target (rotate: z only; punch: the amount on each axis)
   float delay = 0.0f;
   float duration = 1.0f;
   std::optional<float> speed;
@@ -43,14 +44,22 @@ struct Tween {
   std::string completeStep;
 
   // Running state.
-  bool started = false;     // the delay is over and the start value has been read
+  bool started = false;  // the delay is over and the start value has been read
   bool paused = false;
   bool finished = false;
-  float elapsed = 0.0f;     // seconds since creation (delay included), paused time excluded
-  Vec3 from;                // start value (rotation in from.z)
-  Vec3 target;              // full target, filled from `to` and the start value
-  bool forward = true;      // ping-pong direction
-  Vec3 punchApplied;        // the punch offset currently added to the position
+  float elapsed = 0.0f;  // seconds since creation (delay included), paused time excluded
+  Vec3 from;             // start value (rotation in from.z)
+  Vec3 target;           // full target, filled from `to` and the start value
+  bool forward = true;   // ping-pong direction
+  Vec3 punchApplied;     // the punch offset currently added to the position
+  // The position without the punch, and the position as the punch last left it: an axis that
+  // still reads what the punch wrote keeps its exact base, so the shake ends where it began.
+  Vec3 punchBase;
+  Vec3 punchWritten;
+  // The engine frame the tween was made in; its clock starts in the frame after it.
+  std::uint64_t createdFrame = 0;
+  // Seconds into the current run; loops and ping-pong legs start it again.
+  float legTime = 0.0f;
 };
 
 // A handle to a tween just made, for chaining its settings. Valid until the next late phase.
@@ -72,11 +81,13 @@ class TweenRef {
 class TweenRunner : public System {
  public:
   TweenRef add(GameObject& object, TweenKind kind, Axes to);
+  // Pause, resume and stop act on every tween of the object. Stopped tweens send no completion
+  // and are dropped at the end of the next late phase; a stopped punch takes its offset away.
   void pause(const GameObject& object);
   void resume(const GameObject& object);
   void stop(const GameObject& object);
   bool hasTweens(const GameObject& object) const;
-  std::size_t count() const { return tweens_.size(); }
+  std::size_t count() const;  // tweens still running (stopped ones are not counted)
   std::vector<const Tween*> tweensOf(const GameObject& object) const;
 
   void latePhase(Engine& engine) override;
@@ -84,6 +95,13 @@ class TweenRunner : public System {
   void componentRemoved(Component& component) override;
 
  private:
+  // Moves the tween one frame on: its delay, its start, its value, its completion.
+  void advance(Engine& engine, Tween& t);
+  void begin(Tween& t);
+  void apply(Tween& t, float progress);
+  void complete(Engine& engine, Tween& t);
+  void removeFinished();
+
   std::vector<std::unique_ptr<Tween>> tweens_;
 };
 
