@@ -1,0 +1,288 @@
+// The tween runner: advances every tween once a frame in the engine's late phase, writes the
+// driven axes of its object, and runs completion steps.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/tween/tween.hpp"
+
+namespace bake {
+
+namespace {
+
+// Clocks add up float frame steps; an end that falls on a frame must not slip to the next one by
+// a rounding error. Well below any frame step.
+constexpr float kTimeEpsilon = 1e-4f;
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// The punch's decaying shake: a fast sine whose size halves every tenth of the run.
+float punchWave(float p) {
+  return std::exp2(-10.0f * p) * std::sin(kTwoPi * p / 0.3f);
+}
+
+Vec3 amountOf(const Axes& a) {
+  return {a.x.value_or(0.0f), a.y.value_or(0.0f), a.z.value_or(0.0f)};
+}
+
+// `base` with the axes named in `to` taken from `value`.
+Vec3 withDriven(Vec3 base, const Axes& to, Vec3 value) {
+  if (to.x) base.x = value.x;
+  if (to.y) base.y = value.y;
+  if (to.z) base.z = value.z;
+  return base;
+}
+
+Vec3 readValue(const Tween& t) {
+  const GameObject& o = *t.object;
+  switch (t.kind) {
+    case TweenKind::Move:
+    case TweenKind::Punch:
+      return o.position();
+    case TweenKind::MoveLocal:
+      return o.localPosition();
+    case TweenKind::Scale:
+      return o.localScale();
+    case TweenKind::Rotate:
+      return {0.0f, 0.0f, o.rotation()};
+  }
+  return {};
+}
+
+// Writes the driven axes of `value`; the others keep what the object has now, so tweens on
+// different axes of one object combine.
+void writeValue(Tween& t, Vec3 value) {
+  GameObject& o = *t.object;
+  switch (t.kind) {
+    case TweenKind::Move:
+      o.setPosition(withDriven(o.position(), t.to, value));
+      break;
+    case TweenKind::MoveLocal:
+      o.setLocalPosition(withDriven(o.localPosition(), t.to, value));
+      break;
+    case TweenKind::Scale:
+      o.setLocalScale(withDriven(o.localScale(), t.to, value));
+      break;
+    case TweenKind::Rotate:
+      if (t.to.z) o.setRotation(value.z);
+      break;
+    case TweenKind::Punch:
+      break;
+  }
+}
+
+// The punched object's position without the shake. Axes that something else moved since the
+// punch last wrote them are taken from where they are now.
+Vec3 punchBase(Tween& t) {
+  const Vec3 now = t.object->position();
+  Vec3& base = t.punchBase;
+  if (now.x != t.punchWritten.x) base.x = now.x - t.punchApplied.x;
+  if (now.y != t.punchWritten.y) base.y = now.y - t.punchApplied.y;
+  if (now.z != t.punchWritten.z) base.z = now.z - t.punchApplied.z;
+  return base;
+}
+
+void writePunch(Tween& t, Vec3 offset) {
+  t.object->setPosition(punchBase(t) + offset);
+  t.punchApplied = offset;
+  t.punchWritten = t.object->position();
+}
+
+// Puts a punched object back where it would be without the shake.
+void clearPunch(Tween& t) {
+  if (t.kind != TweenKind::Punch || !t.started || !t.object) return;
+  writePunch(t, {});
+}
+
+// Marks the tween over. Its memory is freed only at the end of a late phase, so a stop from
+// inside a completion step is safe and a TweenRef made this frame stays valid.
+void retire(Tween& t) {
+  t.finished = true;
+}
+
+}  // namespace
+
+TweenRef TweenRunner::add(GameObject& object, TweenKind kind, Axes to) {
+  auto t = std::make_unique<Tween>();
+  t->object = &object;
+  t->kind = kind;
+  t->to = to;
+  t->createdFrame = object.engine().time().frame;
+  tweens_.push_back(std::move(t));
+  return TweenRef(tweens_.back().get());
+}
+
+void TweenRunner::pause(const GameObject& object) {
+  for (auto& t : tweens_)
+    if (t->object == &object && !t->finished) t->paused = true;
+}
+
+void TweenRunner::resume(const GameObject& object) {
+  for (auto& t : tweens_)
+    if (t->object == &object && !t->finished) t->paused = false;
+}
+
+void TweenRunner::stop(const GameObject& object) {
+  for (auto& t : tweens_) {
+    if (t->object != &object || t->finished) continue;
+    // A stopped shake leaves the object at rest, not wherever the wave was.
+    clearPunch(*t);
+    retire(*t);
+  }
+}
+
+bool TweenRunner::hasTweens(const GameObject& object) const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [&](const std::unique_ptr<Tween>& t) {
+    return t->object == &object && !t->finished;
+  });
+}
+
+std::size_t TweenRunner::count() const {
+  return static_cast<std::size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(),
+                    [](const std::unique_ptr<Tween>& t) { return !t->finished; }));
+}
+
+std::vector<const Tween*> TweenRunner::tweensOf(const GameObject& object) const {
+  std::vector<const Tween*> out;
+  for (const auto& t : tweens_)
+    if (t->object == &object && !t->finished) out.push_back(t.get());
+  return out;
+}
+
+void TweenRunner::objectDestroyed(GameObject& object) {
+  for (auto& t : tweens_) {
+    if (t->object != &object) continue;
+    t->object = nullptr;
+    retire(*t);
+  }
+}
+
+void TweenRunner::componentRemoved(Component& component) {
+  for (auto& t : tweens_)
+    if (t->completeTarget == &component) t->completeTarget = nullptr;
+}
+
+void TweenRunner::latePhase(Engine& engine) {
+  // By index and up to the count at the start: completion steps may add tweens (they begin next
+  // frame) or stop others; the Tween objects themselves never move.
+  const std::size_t n = tweens_.size();
+  auto each = [&](bool punches, auto&& f) {
+    for (std::size_t i = 0; i < n; ++i) {
+      Tween& t = *tweens_[i];
+      if ((t.kind == TweenKind::Punch) != punches || t.finished || t.paused) continue;
+      if (!t.object) {
+        retire(t);
+        continue;
+      }
+      f(t);
+    }
+  };
+  // Moves, scales and rotations read and write the position without the shake; the punches put
+  // theirs back on top afterwards, so both kinds can run on one object at once.
+  each(true, [](Tween& t) {
+    if (t.started) writePunch(t, {});
+  });
+  each(false, [&](Tween& t) { advance(engine, t); });
+  each(true, [&](Tween& t) { advance(engine, t); });
+  removeFinished();
+}
+
+void TweenRunner::advance(Engine& engine, Tween& t) {
+  // In the frame it was made in, a tween's clock stands still; it only reads its start value
+  // there when it has no delay.
+  const float dt = t.createdFrame == engine.time().frame ? 0.0f : engine.time().delta;
+  t.elapsed += dt;
+  if (!t.started) {
+    if (t.elapsed + kTimeEpsilon < t.delay) return;
+    begin(t);
+    t.legTime = std::max(0.0f, t.elapsed - t.delay);
+  } else {
+    t.legTime += dt;
+  }
+
+  if (t.duration <= kTimeEpsilon) {
+    // Nothing to run through: a single run is over at once, a looping one rests on its target.
+    if (t.loop == LoopKind::None) {
+      complete(engine, t);
+      return;
+    }
+    apply(t, 1.0f);
+    return;
+  }
+
+  if (t.loop == LoopKind::None) {
+    if (t.legTime + kTimeEpsilon >= t.duration) {
+      complete(engine, t);
+      return;
+    }
+    apply(t, t.legTime / t.duration);
+    return;
+  }
+
+  if (t.legTime + kTimeEpsilon >= t.duration) {
+    const float runs = std::floor((t.legTime + kTimeEpsilon) / t.duration);
+    t.legTime = std::max(0.0f, t.legTime - runs * t.duration);
+    if (t.loop == LoopKind::PingPong && std::fmod(runs, 2.0f) == 1.0f) t.forward = !t.forward;
+  }
+  const float p = t.legTime / t.duration;
+  // The return leg is the forward curve run backwards.
+  apply(t, t.forward ? p : 1.0f - p);
+}
+
+void TweenRunner::begin(Tween& t) {
+  t.started = true;
+  t.forward = true;
+  if (t.kind == TweenKind::Punch) {
+    t.from = {};
+    t.target = amountOf(t.to);
+    t.punchApplied = {};
+    t.punchBase = t.object->position();
+    t.punchWritten = t.punchBase;
+  } else {
+    t.from = readValue(t);
+    const Axes to = t.kind == TweenKind::Rotate ? Axes{std::nullopt, std::nullopt, t.to.z} : t.to;
+    t.target = withDriven(t.from, to, amountOf(to));
+  }
+  if (t.speed) {
+    float distance = 0.0f;
+    switch (t.kind) {
+      case TweenKind::Rotate:
+        distance = std::abs(t.target.z - t.from.z);
+        break;
+      case TweenKind::Punch:
+        distance = t.target.length();
+        break;
+      default:
+        distance = (t.target - t.from).length();
+        break;
+    }
+    t.duration = distance / *t.speed;
+  }
+}
+
+void TweenRunner::apply(Tween& t, float progress) {
+  if (t.kind == TweenKind::Punch) {
+    writePunch(t, t.target * punchWave(progress));
+    return;
+  }
+  const float e = ease(t.curve, progress);
+  writeValue(t, t.from + (t.target - t.from) * e);
+}
+
+void TweenRunner::complete(Engine& engine, Tween& t) {
+  if (t.kind == TweenKind::Punch) {
+    clearPunch(t);
+  } else {
+    writeValue(t, t.target);
+  }
+  retire(t);
+  Component* target = t.completeTarget;
+  if (target && !t.completeStep.empty() && !target->removed()) engine.send(*target, t.completeStep);
+}
+
+void TweenRunner::removeFinished() {
+  std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->finished; });
+}
+
+}  // namespace bake
