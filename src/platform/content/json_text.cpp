@@ -68,7 +68,8 @@ class RepeatedKeyFinder : public nlohmann::json_sax<nlohmann::json> {
     std::string p;
     for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
       const Frame& f = frames_[i];
-      p += "/" + (f.array ? std::to_string(f.index) : jsonPointerEscape(f.key));
+      p += '/';
+      p += f.array ? std::to_string(f.index) : jsonPointerEscape(f.key);
     }
     return p;
   }
