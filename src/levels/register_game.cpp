@@ -1,5 +1,6 @@
 #include "levels/register_game.hpp"
 
+#include "shell/register_shell.hpp"
 #include "toolkit/register_toolkit.hpp"
 
 namespace bake {
@@ -7,6 +8,7 @@ namespace bake {
 void registerGame(ComponentRegistry& registry) {
   registerPlatformComponents(registry);
   registerToolkit(registry);
+  registerShell(registry);
 }
 
 }  // namespace bake

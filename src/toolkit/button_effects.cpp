@@ -1,0 +1,19 @@
+#include "toolkit/button_effects.hpp"
+
+#include "platform/tween/tween.hpp"
+
+namespace bake {
+
+void ScaleBtnEffect::start() {
+  scaleTo(gameObject(), Axes{1.1f, 1.1f, std::nullopt})
+      .time(0.5f)
+      .ease(Ease::OutElastic)
+      .loop(LoopKind::PingPong);
+}
+
+void ButtonEffect::start() {
+  gameObject().rotate(5.0f);
+  rotateTo(gameObject(), -5.0f).speed(45.0f).ease(Ease::Linear).loop(LoopKind::PingPong);
+}
+
+}  // namespace bake

@@ -1,0 +1,75 @@
+// The frame every drag component shares. When the pointer goes down on the object it remembers
+// where on the object it was grabbed; while the pointer is held the object follows it in the
+// plane of the scene (depth 0); when it is lifted the drag ends. A scene's drag component adds
+// its own rules to the three moments through the hooks below:
+//
+//   class fridge_drag : public DragFrame {
+//    public:
+//     fridge_drag() { pressSound = "touch"; releaseSound = "chun"; }
+//     std::string_view typeName() const override { return "fridge_drag"; }
+//    protected:
+//     void dragRules(Vec2 p) override {
+//       if (DropArea{-1.0f, 1.0f, -0.5f, 0.5f}.contains(p)) {
+//         drop();
+//         controller<fridgescene>("FridgeScene").traywork();
+//       }
+//     }
+//     void releaseRules() override { returnTo({-3.1f, -1.2f}); }
+//   };
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/scene.hpp"
+#include "toolkit/action_event.hpp"
+#include "toolkit/drop_area.hpp"
+
+namespace bake {
+
+class DragFrame : public Component {
+ public:
+  // The engine's pointer events for the primary pointer on this object's collider.
+  void pointerDown() override;
+  void pointerDrag() override;
+  void pointerUp() override;
+
+  // Raised at the end of the press, drag and release handlers.
+  ActionEvent ActionDownEvent;
+  ActionEvent ActionMoveEvent;
+  ActionEvent ActionUpEvent;
+
+  Vec3 grabOffset() const { return offset; }
+
+ protected:
+  // The scene's rules. dragRules gets the object's new position (it is in a drop area when
+  // DropArea::contains says so); a drop there ends the drag for good.
+  virtual void pressRules() {}
+  virtual void dragRules(Vec2 /*position*/) {}
+  virtual void releaseRules() {}
+
+  // The pointer turned into a world point by the main camera at the depth of screenPoint.
+  Vec3 pointerWorldPoint() const;
+  // Ends dragging for good: disables and removes this component and, unless told otherwise, the
+  // object's box collider, so the object takes no more touches.
+  void drop(bool removeCollider = true);
+  // Puts the object back at its rest place at once: local (x, y) with depth 0.
+  void returnTo(Vec2 localXY);
+  // The controller component T on the scene object `objectName`.
+  template <class T>
+  T& controller(std::string_view objectName) const {
+    return scene().require<T>(objectName);
+  }
+
+  // Names of the scene objects whose sound sources play at the press and at the release; empty
+  // for none.
+  std::string pressSound;
+  std::string releaseSound;
+
+  Vec3 screenPoint;  // its depth is where the pointer's screen position becomes a world point
+  Vec3 offset;       // the object's world position minus the pointer's world point at the press
+};
+
+}  // namespace bake

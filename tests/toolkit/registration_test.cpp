@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/render/camera.hpp"
+#include "toolkit/touch_button.hpp"
+#include "toolkit_support.hpp"
+
+namespace bake::test {
+namespace {
+
+// Scene files reach every toolkit component by its class name, with the fields named as in code.
+TEST(ToolkitRegistration, EveryComponentLoadsByNameWithItsSettings) {
+  TestPlayer p;
+  ASSERT_TRUE(p.loadFile(toolkitFixture("all_components")));
+  p.frames(2);
+  for (const char* type :
+       {"TouchButton", "ScaleBtnEffect", "ButtonEffect", "Drag", "DragMixIngredients",
+        "DownArrowEffect", "UpArrowEffect", "LeftArrowEffect", "RightArrowEffect", "ArrowEffect",
+        "LoopRotate", "BlinkEffect", "ReadyEffect", "RotateAxix", "Rotation", "ScrollScript",
+        "bgScrollling", "CollisionScript"}) {
+    SCOPED_TRACE(type);
+    const nlohmann::json probe = p.probe(type);  // each object is named after its component
+    ASSERT_TRUE(probe["found"].get<bool>());
+    const auto names = probe["components"].get<std::vector<std::string>>();
+    EXPECT_NE(std::find(names.begin(), names.end(), type), names.end());
+  }
+  const auto& b = *p.find("TouchButton")->get<TouchButton>();
+  EXPECT_EQ(b.ObjectNumber, 2);
+  EXPECT_EQ(b.targetObject, p.find("Controller"));
+  EXPECT_EQ(b.viewCamera(), p.find("Main Camera")->get<Camera>());
+  EXPECT_FLOAT_EQ(b.targetScale, 1.2f);
+  EXPECT_FLOAT_EQ(b.scaleTime, 0.1f);
+  EXPECT_FLOAT_EQ(b.pressedWaitTime, 0.5f);
+  EXPECT_EQ(b.buttonPressedSound, "chun");
+  EXPECT_NE(b.pressedSpriteId(), -1);
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
+}
+
+}  // namespace
+}  // namespace bake::test
