@@ -14,7 +14,9 @@ bool ExitDialog::receive(std::string_view name, std::optional<int> arg) {
                         step("BtnRate", &ExitDialog::BtnRate)});
 }
 
-void ExitDialog::start() { exitcheck = true; }
+void ExitDialog::start() {
+  exitcheck = true;
+}
 
 void ExitDialog::update() {
   if (engine().input().backWentDown() && exitcheck) {
@@ -27,13 +29,17 @@ void ExitDialog::slideTo(float x) {
   moveTo(gameObject(), Vec3{x, 0.0f, 0.0f}).time(0.3f).ease(Ease::OutQuad);
 }
 
-void ExitDialog::BtnYes() { engine().service<App>().quit(); }
+void ExitDialog::BtnYes() {
+  engine().service<App>().quit();
+}
 
 void ExitDialog::BtnNo() {
   setButtonsEnabled(scene(), {"Play", "rate", "privacybtn"}, true);
   slideTo(10.0f);
 }
 
-void ExitDialog::BtnRate() { slideTo(10.0f); }
+void ExitDialog::BtnRate() {
+  slideTo(10.0f);
+}
 
 }  // namespace bake

@@ -14,7 +14,9 @@ namespace bake {
 
 namespace {
 // The open level's pulse: grow to 1.02 and start again from its size, without end.
-void pulse(GameObject& button) { scaleTo(button, Vec2{1.02f, 1.02f}).loop(LoopKind::Loop); }
+void pulse(GameObject& button) {
+  scaleTo(button, Vec2{1.02f, 1.02f}).loop(LoopKind::Loop);
+}
 }  // namespace
 
 bool levelselection::receive(std::string_view name, std::optional<int> arg) {

@@ -19,7 +19,9 @@ void LoadingBar::configure(Fields& f) {
   f.object("fill", fill);
 }
 
-void LoadingBar::empty() { clipOf(fill).clip = {0.0f, 0.0f, 0.0f, 1.0f}; }
+void LoadingBar::empty() {
+  clipOf(fill).clip = {0.0f, 0.0f, 0.0f, 1.0f};
+}
 
 void LoadingBar::begin() {
   if (!Loading) throw MissingObject("the loading bar has no panel object");

@@ -17,10 +17,11 @@ void mainmenu::configure(Fields& f) {
 }
 
 bool mainmenu::receive(std::string_view name, std::optional<int> arg) {
-  return dispatchSteps(*this, name, arg,
-                       {step("showtitle", &mainmenu::showtitle), step("btnplay", &mainmenu::btnplay),
-                        step("btnrate", &mainmenu::btnrate),
-                        step("privacyBtn", &mainmenu::privacyBtn), step("okBtn", &mainmenu::okBtn)});
+  return dispatchSteps(
+      *this, name, arg,
+      {step("showtitle", &mainmenu::showtitle), step("btnplay", &mainmenu::btnplay),
+       step("btnrate", &mainmenu::btnrate), step("privacyBtn", &mainmenu::privacyBtn),
+       step("okBtn", &mainmenu::okBtn)});
 }
 
 void mainmenu::start() {
@@ -57,7 +58,9 @@ void mainmenu::btnplay() {
   bar.begin();
 }
 
-void mainmenu::btnrate() { engine().service<StoreLink>().open(rateUsLink); }
+void mainmenu::btnrate() {
+  engine().service<StoreLink>().open(rateUsLink);
+}
 
 void mainmenu::privacyBtn() {
   if (!privacyBtnCheck) throw MissingObject("mainmenu has no privacy notice panel");

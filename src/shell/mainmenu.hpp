@@ -26,9 +26,9 @@ class mainmenu : public Component {
   void privacyBtn();
   void okBtn();
 
-  std::string rateUsLink;              // the application id for the store page
+  std::string rateUsLink;                 // the application id for the store page
   GameObject* privacyBtnCheck = nullptr;  // the privacy notice panel
-  LoadingBar bar;                      // Loading, fill and isok
+  LoadingBar bar;                         // Loading, fill and isok
 };
 
 }  // namespace bake

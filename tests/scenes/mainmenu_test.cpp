@@ -1,0 +1,214 @@
+// The main menu played as a child (and a parent) would: the intro, Play and the loading bar, the
+// privacy notice, the rate button, the exit dialog and the music keeper.
+#include <gtest/gtest.h>
+
+#include "platform/core/input.hpp"
+#include "platform/render/sprite.hpp"
+#include "scene_checks.hpp"
+#include "shell/exit_dialog.hpp"
+
+namespace bake {
+namespace {
+
+class MainMenu : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(p.load("mainmenu")); }
+  // Plays the intro until every button is in place.
+  void intro() { p.wait(6.0); }
+  float barWidth() { return p.object("fill")->require<ClippedSprite>().clip.w; }
+  bool interstitialShown(int placement) {
+    for (const auto& e : p.events("ad"))
+      if (e["call"] == "interstitial" && e["placement"] == placement) return true;
+    return false;
+  }
+  // A tap, and the button's own press animation (up and down, then the message).
+  bool press(const std::string& button) {
+    const bool ok = p.tap(button);
+    p.wait(0.25);
+    return ok;
+  }
+  TestPlayer p;
+};
+
+TEST_F(MainMenu, IntroBringsCashierTitlePlayAndRateInThatOrder) {
+  EXPECT_FALSE(p.engine().input().multiTouchEnabled());
+  const auto init = p.events("ad");
+  ASSERT_FALSE(init.empty());
+  EXPECT_EQ(init[0]["call"], "init");
+  EXPECT_EQ(init[0]["consent"], true);
+  EXPECT_EQ(init[0]["child_directed"], true);
+
+  const double casher = secondsUntil(
+      p, [&] { return at(p, "casher", 2.17132f, -2.882723f, 1e-4f); }, 3);
+  const double title = casher + secondsUntil(
+                                    p, [&] { return at(p, "title", -2.24f, 0.9f, 1e-4f); }, 3);
+  const double play = title + secondsUntil(
+                                  p, [&] { return at(p, "Play", -1.653849f, -1.15f, 1e-4f); }, 3);
+  const double rate = play + secondsUntil(
+                                 p, [&] { return at(p, "rate", -0.12f, -2.31f, 1e-4f); }, 3);
+  // The cashier lands after 0.2 + 1.5 s; the title 1.2 s later, Play at 3 s and rate at 4 s.
+  EXPECT_NEAR(casher, 1.7, 0.05);
+  EXPECT_NEAR(title, 2.9, 0.05);
+  EXPECT_NEAR(play, 4.7, 0.05);
+  EXPECT_NEAR(rate, 5.7, 0.05);
+  // The title and Play pulse, rate rocks.
+  const Vec3 s = p.object("Play")->localScale();
+  p.wait(0.2);
+  EXPECT_NE(p.object("Play")->localScale().x, s.x);
+  EXPECT_NE(p.object("rate")->rotation(), 0.0f);
+}
+
+TEST_F(MainMenu, PlayFillsTheBarThenShowsTheInterstitialAndLoadsSelection) {
+  intro();
+  EXPECT_FALSE(p.object("Loading")->activeSelf());
+  ASSERT_TRUE(press("Play"));
+  const double t0 = p.engine().time().game - 0.25;
+  EXPECT_TRUE(p.object("Loading")->activeSelf());
+  EXPECT_FALSE(buttonEnabled(p, "Play"));
+  EXPECT_FALSE(buttonEnabled(p, "rate"));
+  EXPECT_TRUE(buttonEnabled(p, "privacybtn"));
+  ASSERT_TRUE(p.waitUntil([&] { return interstitialShown(1); }, 5.0));
+  // The button takes about 0.1 s (its press animation), the bar 10 / 3 s.
+  EXPECT_NEAR(p.engine().time().game - t0, 10.0 / 3.0 + 0.1, 0.08);
+  EXPECT_GT(barWidth(), 1.0f);
+  p.frame();
+  EXPECT_EQ(p.engine().sceneName(), "selection");
+}
+
+TEST_F(MainMenu, PrivacyNoticeDuringLoadingGivesPlayBackWithoutRestartingTheBar) {
+  intro();
+  ASSERT_TRUE(press("Play"));
+  const double t0 = p.engine().time().game - 0.25;
+  p.wait(1.0);
+  ASSERT_TRUE(press("privacybtn"));
+  EXPECT_TRUE(p.object("privacy")->activeSelf());
+  for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_FALSE(buttonEnabled(p, b)) << b;
+  EXPECT_FALSE(ExitDialog::exitcheck);
+  ASSERT_TRUE(press("okBtn"));
+  EXPECT_FALSE(p.object("privacy")->activeSelf());
+  for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
+  EXPECT_TRUE(ExitDialog::exitcheck);
+  const float before = barWidth();
+  ASSERT_TRUE(press("Play"));  // a second press only keeps the bar filling
+  EXPECT_GE(barWidth(), before);
+  ASSERT_TRUE(p.waitUntil([&] { return interstitialShown(1); }, 5.0));
+  // The button takes about 0.1 s (its press animation), the bar 10 / 3 s.
+  EXPECT_NEAR(p.engine().time().game - t0, 10.0 / 3.0 + 0.1, 0.08);
+  EXPECT_EQ(p.events("ad").size(), 2u);  // init and one interstitial
+}
+
+TEST_F(MainMenu, BarEndsTheFrameAfterALongStepAndHoldsWhenTimeStops) {
+  intro();
+  ASSERT_TRUE(press("Play"));
+  p.wait(0.5);
+  p.engine().setTimeScale(0.0f);
+  const float held = barWidth();
+  p.frames(30);
+  EXPECT_EQ(barWidth(), held);
+  EXPECT_FALSE(interstitialShown(1));
+  p.engine().setTimeScale(1.0f);
+  p.engine().step(5.0f, 5.0f);  // one long frame pushes the width well past 1
+  EXPECT_GT(barWidth(), 2.0f);
+  EXPECT_FALSE(interstitialShown(1));
+  p.frame();
+  EXPECT_TRUE(interstitialShown(1));
+  // The pulses were attached once for the whole fill.
+  int effects = 0;
+  for (const auto& c : p.object("tload")->components())
+    effects += c->typeName() == "ScaleBtnEffect";
+  EXPECT_EQ(effects, 1);
+}
+
+TEST_F(MainMenu, RateOpensTheStorePageAndStaysInTheMenu) {
+  intro();
+  ASSERT_TRUE(press("rate"));
+  const auto store = p.events("store");
+  ASSERT_EQ(store.size(), 1u);
+  EXPECT_NE(store[0]["url"].get<std::string>().find("id=com.bakeshop.kids"), std::string::npos);
+  p.wait(0.5);
+  EXPECT_EQ(p.engine().sceneName(), "mainmenu");
+  EXPECT_TRUE(buttonEnabled(p, "Play"));
+}
+
+TEST_F(MainMenu, BackKeyOpensTheExitDialogOnPressAndNoGivesTheButtonsBack) {
+  intro();
+  EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
+  ASSERT_TRUE(p.backDown());
+  p.wait(0.4);
+  EXPECT_TRUE(at(p, "ExitDialog", 0.0f, 0.0f));
+  for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_FALSE(buttonEnabled(p, b)) << b;
+  ASSERT_TRUE(p.backUp());
+  ASSERT_TRUE(press("BtnNo"));
+  p.wait(0.4);
+  EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
+  for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
+}
+
+TEST_F(MainMenu, RateInTheDialogLeavesTheMenuButtonsOffUntilBackAndNo) {
+  intro();
+  ASSERT_TRUE(p.back());
+  p.wait(0.4);
+  ASSERT_TRUE(press("BtnRate"));
+  p.wait(0.4);
+  EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
+  EXPECT_EQ(p.count("store"), 0);
+  ASSERT_TRUE(press("Play"));
+  p.wait(0.5);
+  EXPECT_FALSE(p.object("Loading")->activeSelf());
+  ASSERT_TRUE(p.back());
+  p.wait(0.4);
+  ASSERT_TRUE(press("BtnNo"));
+  ASSERT_TRUE(press("Play"));
+  EXPECT_TRUE(p.object("Loading")->activeSelf());
+}
+
+TEST_F(MainMenu, BackKeyIsIgnoredOverThePrivacyNoticeAndYesQuits) {
+  intro();
+  ASSERT_TRUE(press("privacybtn"));
+  ASSERT_TRUE(p.back());
+  p.wait(0.4);
+  EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
+  ASSERT_TRUE(press("okBtn"));
+  ASSERT_TRUE(p.back());
+  p.wait(0.4);
+  ASSERT_TRUE(press("BtnYes"));
+  EXPECT_EQ(p.count("quit"), 1);
+}
+
+TEST_F(MainMenu, DialogOpenedDuringLoadingAndNoEnablesPlayAndRateAgain) {
+  intro();
+  ASSERT_TRUE(press("Play"));
+  ASSERT_TRUE(p.back());
+  p.wait(0.4);
+  for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_FALSE(buttonEnabled(p, b)) << b;
+  ASSERT_TRUE(press("BtnNo"));
+  EXPECT_TRUE(buttonEnabled(p, "Play"));
+  EXPECT_TRUE(buttonEnabled(p, "rate"));
+}
+
+TEST_F(MainMenu, MusicKeeperSurvivesAReturnWithoutASecondKeeperOrRestart) {
+  auto musicStarts = [&] {
+    int n = 0;
+    for (const auto& s : p.soundEvents()) n += s.clip == "music";
+    return n;
+  };
+  p.frame();
+  EXPECT_EQ(musicStarts(), 1);
+  ASSERT_TRUE(p.load("selection"));
+  p.wait(0.5);
+  ASSERT_TRUE(p.back());  // the level selection returns to the menu on release
+  p.wait(0.5);
+  EXPECT_EQ(p.engine().sceneName(), "mainmenu");
+  int keepers = 0;
+  p.engine().scene().forEach([&](GameObject& o) { keepers += o.name() == "BgSound"; });
+  EXPECT_EQ(keepers, 1);
+  EXPECT_EQ(musicStarts(), 1);
+  EXPECT_EQ(p.count("sound_stop"), 0);
+  // The whole intro runs again, with the ad initialisation.
+  int inits = 0;
+  for (const auto& e : p.events("ad")) inits += e["call"] == "init";
+  EXPECT_EQ(inits, 2);
+}
+
+}  // namespace
+}  // namespace bake

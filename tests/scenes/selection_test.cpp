@@ -1,0 +1,121 @@
+// The level selection: locks from saved progress, the pulses, the banner, choosing a level and
+// the back key.
+#include <gtest/gtest.h>
+
+#include "platform/services/settings_store.hpp"
+#include "scene_checks.hpp"
+#include "shell/game_manager.hpp"
+
+namespace bake {
+namespace {
+
+// Opens "selection" with the given saved progress (0 = key never written).
+void open(TestPlayer& p, int level2, int level3) {
+  auto& store = p.engine().service<SettingsStore>();
+  if (level2) store.setInt("level2_saves", level2);
+  if (level3) store.setInt("level3_saves", level3);
+  ASSERT_TRUE(p.load("selection"));
+  p.frame();
+}
+
+bool pulsing(TestPlayer& p, const std::string& name) {
+  const float s0 = p.object(name)->localScale().x;
+  p.wait(0.3);
+  return p.object(name)->localScale().x != s0;
+}
+
+std::vector<std::string> adCalls(TestPlayer& p) {
+  std::vector<std::string> out;
+  for (const auto& e : p.events("ad")) out.push_back(e["call"]);
+  return out;
+}
+
+TEST(Selection, FreshInstallationLocksLevelsTwoAndThree) {
+  TestPlayer p;
+  open(p, 0, 0);
+  EXPECT_TRUE(p.hasLog("level2_saves ==0"));
+  EXPECT_TRUE(p.hasLog("level3_saves ==0"));
+  EXPECT_EQ(adCalls(p), (std::vector<std::string>{"banner"}));
+  EXPECT_EQ(p.events("ad")[0]["placement"], 0);
+  EXPECT_FLOAT_EQ(alphaOf(p, "l2d"), 1.0f);
+  EXPECT_FLOAT_EQ(alphaOf(p, "l3d"), 1.0f);
+  EXPECT_FALSE(buttonEnabled(p, "l2"));
+  EXPECT_FALSE(buttonEnabled(p, "l3"));
+  EXPECT_TRUE(pulsing(p, "l1"));
+  EXPECT_FALSE(pulsing(p, "l2"));
+  EXPECT_FALSE(pulsing(p, "l3"));
+  ASSERT_TRUE(p.tap("l2"));
+  ASSERT_TRUE(p.tap("l3"));
+  p.wait(0.5);
+  EXPECT_FALSE(p.hasLog("lv2"));
+  EXPECT_FALSE(p.hasLog("lv3"));
+  EXPECT_EQ(p.engine().sceneName(), "selection");
+}
+
+TEST(Selection, EachKeyIsJudgedOnItsOwn) {
+  struct Case {
+    int level2, level3;
+  };
+  for (const Case c : {Case{1, 0}, Case{0, 1}, Case{1, 1}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "level2_saves=" << c.level2 << " level3_saves=" << c.level3);
+    TestPlayer p;
+    open(p, c.level2, c.level3);
+    EXPECT_TRUE(p.hasLog(c.level2 ? "level2_saves ==1" : "level2_saves ==0"));
+    EXPECT_TRUE(p.hasLog(c.level3 ? "level3_saves ==1" : "level3_saves ==0"));
+    EXPECT_FLOAT_EQ(alphaOf(p, "l2d"), c.level2 ? 0.0f : 1.0f);
+    EXPECT_FLOAT_EQ(alphaOf(p, "l3d"), c.level3 ? 0.0f : 1.0f);
+    EXPECT_EQ(buttonEnabled(p, "l2"), c.level2 == 1);
+    EXPECT_EQ(buttonEnabled(p, "l3"), c.level3 == 1);
+    EXPECT_EQ(pulsing(p, "l2"), c.level2 == 1);
+    EXPECT_EQ(pulsing(p, "l3"), c.level3 == 1);
+  }
+}
+
+TEST(Selection, ChoosingALevelHidesTheBannerSetsLvAndAsksForItsFirstScene) {
+  struct Case {
+    const char* button;
+    int level;
+    const char* scene;
+    std::vector<const char*> disabled;
+  };
+  const Case cases[] = {{"l1", 1, "donutmixing", {"l1"}},
+                        {"l2", 2, "cupmixing", {"l2", "l1"}},
+                        {"l3", 3, "cashcounter", {"l3", "l2", "l1"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    TestPlayer p;
+    open(p, 1, 1);
+    const auto mark = p.mark();
+    ASSERT_TRUE(p.tap(c.button));
+    EXPECT_EQ(GameManager::Instance().lv, c.level);
+    EXPECT_TRUE(p.hasLog("lv" + std::to_string(c.level)));
+    EXPECT_EQ(p.hasLog("3"), c.level == 3);
+    EXPECT_EQ(adCalls(p).back(), "hide_banner");
+    bool asked = false;
+    for (const auto& e : p.since(mark)) {
+      if (e["event"] == "scene" && e["name"] == c.scene) asked = true;
+      if (e["event"] == "log" && e["text"].get<std::string>().find(c.scene) != std::string::npos)
+        asked = true;
+    }
+    EXPECT_TRUE(asked) << "no load of " << c.scene;
+    if (p.engine().sceneName() == "selection") {
+      for (const char* b : c.disabled) EXPECT_FALSE(buttonEnabled(p, b)) << b;
+    }
+  }
+}
+
+TEST(Selection, BackKeyReturnsToTheMenuOnRelease) {
+  TestPlayer p;
+  open(p, 0, 0);
+  ASSERT_TRUE(p.backDown());
+  p.wait(1.0);  // holding the key does nothing
+  EXPECT_EQ(p.engine().sceneName(), "selection");
+  ASSERT_TRUE(p.backUp());
+  p.frame();
+  EXPECT_TRUE(p.hasLog("mainmenu"));
+  EXPECT_EQ(p.engine().sceneName(), "mainmenu");
+}
+
+}  // namespace
+}  // namespace bake
