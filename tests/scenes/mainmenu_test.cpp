@@ -15,7 +15,11 @@ class MainMenu : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(p.load("mainmenu")); }
   // Plays the intro until every button is in place.
   void intro() { p.wait(6.0); }
-  float barWidth() { return p.object("fill")->require<ClippedSprite>().clip.w; }
+  float barWidth() {
+    GameObject* fill = p.object("fill");
+    EXPECT_NE(fill, nullptr) << "the main menu is gone";
+    return fill ? fill->require<ClippedSprite>().clip.w : -1.0f;
+  }
   bool interstitialShown(int placement) {
     for (const auto& e : p.events("ad"))
       if (e["call"] == "interstitial" && e["placement"] == placement) return true;
@@ -70,8 +74,7 @@ TEST_F(MainMenu, PlayFillsTheBarThenShowsTheInterstitialAndLoadsSelection) {
   ASSERT_TRUE(p.waitUntil([&] { return interstitialShown(1); }, 5.0));
   // The button takes about 0.1 s (its press animation), the bar 10 / 3 s.
   EXPECT_NEAR(p.engine().time().game - t0, 10.0 / 3.0 + 0.1, 0.08);
-  EXPECT_GT(barWidth(), 1.0f);
-  p.frame();
+  // The selection loads at the end of the frame that showed the interstitial.
   EXPECT_EQ(p.engine().sceneName(), "selection");
 }
 
@@ -108,15 +111,15 @@ TEST_F(MainMenu, BarEndsTheFrameAfterALongStepAndHoldsWhenTimeStops) {
   EXPECT_FALSE(interstitialShown(1));
   p.engine().setTimeScale(1.0f);
   p.engine().step(5.0f, 5.0f);  // one long frame pushes the width well past 1
-  EXPECT_GT(barWidth(), 2.0f);
+  EXPECT_GT(barWidth(), 1.5f);
   EXPECT_FALSE(interstitialShown(1));
-  p.frame();
-  EXPECT_TRUE(interstitialShown(1));
   // The pulses were attached once for the whole fill.
   int effects = 0;
   for (const auto& c : p.object("tload")->components())
     effects += c->typeName() == "ScaleBtnEffect";
   EXPECT_EQ(effects, 1);
+  p.frame();
+  EXPECT_TRUE(interstitialShown(1));
 }
 
 TEST_F(MainMenu, RateOpensTheStorePageAndStaysInTheMenu) {

@@ -88,6 +88,7 @@ TEST(Selection, ChoosingALevelHidesTheBannerSetsLvAndAsksForItsFirstScene) {
     open(p, 1, 1);
     const auto mark = p.mark();
     ASSERT_TRUE(p.tap(c.button));
+    p.wait(0.25);  // the button's press animation, then its message
     EXPECT_EQ(GameManager::Instance().lv, c.level);
     EXPECT_TRUE(p.hasLog("lv" + std::to_string(c.level)));
     EXPECT_EQ(p.hasLog("3"), c.level == 3);

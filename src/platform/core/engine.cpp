@@ -74,7 +74,9 @@ bool Engine::send(Component& target, std::string_view name, std::optional<int> a
 }
 
 void Engine::wake(Component& c) {
-  if (c.awoken_ || c.removed_ || !c.object_->activeInHierarchy()) return;
+  // An object destroyed while its scene wakes (a second music keeper) wakes no further
+  // components: its sound must not start for the frame it has left.
+  if (c.awoken_ || c.removed_ || !c.object_->activeInHierarchy() || c.object_->goingAway()) return;
   c.awoken_ = true;
   guard([&] { c.awake(); });
   if (c.enabled_ && !c.removed_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
