@@ -1,6 +1,7 @@
 // The command line: the game in a window, or a script played with no window (--headless).
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@ struct Options {
   bool headless = false;
   std::string script;
   std::string trace;
+  std::string seedText = "1";
   std::uint64_t seed = 1;
   std::string dataDir;
   std::string startScene = "mainmenu";
@@ -44,6 +46,13 @@ struct Options {
 int usageError(const std::string& message) {
   std::cerr << "bakeshop: " << message << "\n(run bakeshop --help for the options)\n";
   return kExitUsage;
+}
+
+// A whole number from 0 to 2^64 - 1, digits only.
+bool parseSeed(const std::string& text, std::uint64_t& seed) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  return ec == std::errc() && end == text.data() + text.size();
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -171,21 +180,33 @@ int main(int argc, char** argv) {
   Options o;
   CLI::App cli{"Bake Shop: make donuts and cupcakes, then sell them in the shop.", "bakeshop"};
   cli.add_flag("--headless", o.headless, "Play a --script with no window");
-  cli.add_option("--script", o.script, "Input script to play (also in the window)");
-  cli.add_option("--trace", o.trace, "Write the game's events as JSON Lines to this file");
-  cli.add_option("--seed", o.seed, "Seed of the game's random numbers")->capture_default_str();
+  cli.add_option("--script", o.script, "Input script to play (also in the window)")
+      ->type_name("FILE");
+  cli.add_option("--trace", o.trace, "Write the game's events as JSON Lines to this file")
+      ->type_name("OUT.jsonl");
+  cli.add_option("--seed", o.seedText, "Seed of the game's random numbers")
+      ->type_name("N")
+      ->capture_default_str();
   cli.add_option("--data-dir", o.dataDir,
-                 "Folder of the settings file (headless default: none, kept in memory)");
-  cli.add_option("--start-scene", o.startScene, "Scene to start in")->capture_default_str();
+                 "Folder of the settings file (headless default: none, kept in memory)")
+      ->type_name("DIR");
+  cli.add_option("--start-scene", o.startScene, "Scene to start in")
+      ->type_name("NAME")
+      ->capture_default_str();
   cli.add_option("--screenshot-dir", o.screenshotDir,
-                 "Folder for the script's screenshots (screenshots are off without it)");
-  cli.add_option("--window", o.window, "Window (and headless screen) size WxH")
+                 "Folder for the script's screenshots (screenshots are off without it)")
+      ->type_name("DIR");
+  cli.add_option("--window", o.window, "Window (and headless screen) size")
+      ->type_name("WxH")
       ->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
-  cli.add_option("--assets", o.assets, "Folder with scenes/, sprites/ and sounds/");
-  cli.add_option("--scene-dir", o.sceneDir, "Folder to load scenes from (default: ASSETS/scenes)");
+  cli.add_option("--assets", o.assets, "Folder with scenes/, sprites/ and sounds/")
+      ->type_name("DIR");
+  cli.add_option("--scene-dir", o.sceneDir, "Folder to load scenes from (default: ASSETS/scenes)")
+      ->type_name("DIR");
   cli.add_option("--store-link", o.storeLink,
-                 "Store page link, with {id} where the application id goes");
+                 "Store page link, with {id} where the application id goes")
+      ->type_name("TEMPLATE");
   cli.set_version_flag("--version", kVersion);
   try {
     cli.parse(argc, argv);
@@ -193,6 +214,9 @@ int main(int argc, char** argv) {
     const int code = cli.exit(e);
     return code == 0 ? 0 : kExitUsage;
   }
+  if (!parseSeed(o.seedText, o.seed))
+    return usageError("--seed: \"" + o.seedText + "\" is not a whole number from 0 to " +
+                      std::to_string(UINT64_MAX));
   if (!parseSize(o.window, o.width, o.height))
     return usageError("--window: \"" + o.window +
                       "\" is not a size WxH (from 64x64 to 16384x16384, e.g. 1280x720)");

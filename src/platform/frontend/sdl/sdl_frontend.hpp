@@ -15,6 +15,10 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;
   std::string screenshotDir;  // where the script's `screenshot` command writes; empty: off
+  // Closes the window as soon as the first frame is on the screen, after writing
+  // "first frame presented" to stdout (start-up measurements). The environment variable
+  // BAKE_EXIT_AFTER_FIRST_FRAME=1 does the same.
+  bool exitAfterFirstFrame = false;
 };
 
 // Called once per frame before the engine steps, with the engine; returns false when the script
@@ -29,7 +33,8 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
 // The folder SDL gives the game for its settings ("SDL_GetPrefPath"); empty when SDL has none.
 std::string preferencesFolder();
 
-// Draws the engine's current frame offscreen (no window, no X server) and writes PNG files.
+// Draws the engine's current frame offscreen (no window, no X server) and writes PNG files, at its
+// own size whatever the engine's screen size is. It also works while a window is open.
 class ScreenshotRenderer {
  public:
   virtual ~ScreenshotRenderer() = default;

@@ -1,0 +1,140 @@
+#include "platform/frontend/sdl/mixer_audio.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace bake {
+
+namespace {
+constexpr int kChannels = 32;
+int mixVolume(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+std::shared_ptr<MixerAudio> MixerAudio::open(Engine& engine) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    engine.log().info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
+    return nullptr;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    engine.log().info(std::string("no sound device (") + Mix_GetError() + "); playing silently");
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kChannels);
+  std::shared_ptr<MixerAudio> audio(new MixerAudio(engine));
+  audio->owners_.resize(kChannels);
+  return audio;
+}
+
+MixerAudio::~MixerAudio() {
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  for (auto& [name, c] : chunks_)
+    if (c) Mix_FreeChunk(c);
+  for (auto& [name, m] : musics_)
+    if (m) Mix_FreeMusic(m);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string MixerAudio::pathOf(const ClipInfo& clip) const {
+  const auto* catalog = engine_->findService<SoundCatalog>();
+  return (std::filesystem::path(catalog ? catalog->folder : std::string()) / clip.file).string();
+}
+
+Mix_Chunk* MixerAudio::chunk(const ClipInfo& clip) {
+  auto it = chunks_.find(clip.name);
+  if (it != chunks_.end()) return it->second;
+  const std::string path = pathOf(clip);
+  Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+  if (!c)
+    engine_->log().error("sound clip \"" + clip.name + "\": \"" + path + "\" cannot be played (" +
+                         Mix_GetError() + ")");
+  chunks_.emplace(clip.name, c);
+  return c;
+}
+
+Mix_Music* MixerAudio::music(const ClipInfo& clip) {
+  auto it = musics_.find(clip.name);
+  if (it != musics_.end()) return it->second;
+  const std::string path = pathOf(clip);
+  Mix_Music* m = Mix_LoadMUS(path.c_str());
+  if (!m)
+    engine_->log().error("sound clip \"" + clip.name + "\": \"" + path + "\" cannot be played (" +
+                         Mix_GetError() + ")");
+  musics_.emplace(clip.name, m);
+  return m;
+}
+
+int MixerAudio::start(Mix_Chunk* c, float volume, bool loop) {
+  const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  if (channel < 0 || channel >= static_cast<int>(owners_.size())) return -1;
+  Mix_Volume(channel, mixVolume(volume));
+  return channel;
+}
+
+void MixerAudio::play(SoundSource& source, const ClipInfo& clip, float volume, bool loop) {
+  stop(source);
+  if (loop && clip.seconds >= kStreamSeconds) {
+    if (Mix_Music* m = music(clip)) {
+      if (Mix_PlayMusic(m, -1) == 0) {
+        Mix_VolumeMusic(mixVolume(volume));
+        musicOwner_ = &source;
+      }
+    }
+    return;
+  }
+  Mix_Chunk* c = chunk(clip);
+  if (!c) return;
+  const int channel = start(c, volume, loop);
+  if (channel < 0) return;  // every channel busy: this sound is skipped
+  owners_[channel] = {&source, false};
+  channelOf_[&source] = channel;
+}
+
+void MixerAudio::playOneShot(SoundSource& source, const ClipInfo& clip, float volume) {
+  Mix_Chunk* c = chunk(clip);
+  if (!c) return;
+  const int channel = start(c, volume, false);
+  if (channel >= 0) owners_[channel] = {&source, true};
+}
+
+void MixerAudio::stop(SoundSource& source) {
+  if (musicOwner_ == &source) {
+    Mix_HaltMusic();
+    musicOwner_ = nullptr;
+  }
+  auto it = channelOf_.find(&source);
+  if (it == channelOf_.end()) return;
+  const int channel = it->second;
+  channelOf_.erase(it);
+  // The channel may have finished and gone to another sound since; only its owner stops it.
+  if (owners_[channel].source == &source && !owners_[channel].oneShot) {
+    Mix_HaltChannel(channel);
+    owners_[channel] = {};
+  }
+}
+
+void MixerAudio::sourceGone(SoundSource& source) {
+  stop(source);
+  for (std::size_t channel = 0; channel < owners_.size(); ++channel) {
+    if (owners_[channel].source != &source) continue;
+    Mix_HaltChannel(static_cast<int>(channel));
+    owners_[channel] = {};
+  }
+}
+
+bool MixerAudio::sounding(const SoundSource& source) const {
+  if (musicOwner_ == &source) return Mix_PlayingMusic() != 0;
+  auto it = channelOf_.find(&source);
+  if (it == channelOf_.end()) return false;
+  return owners_[it->second].source == &source && Mix_Playing(it->second) != 0;
+}
+
+}  // namespace bake

@@ -1,0 +1,75 @@
+// Draws the engine's current frame with an SDL_Renderer: the one drawing path of the window and
+// of the screenshots. The renderer's output must be engine.screenSize() pixels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/frontend/sdl/draw_list.hpp"
+#include "platform/frontend/sdl/picture_cache.hpp"
+#include "platform/frontend/sdl/sdl_handles.hpp"
+#include "platform/frontend/sdl/text_cache.hpp"
+
+namespace bake {
+
+class Camera;
+
+// A part of a picture drawn into a part of a sprite's rectangle, both in normalised picture
+// coordinates (x from the left, y from the bottom).
+struct PicturePiece {
+  Rect source;
+  Rect target;
+};
+
+struct PieceList {
+  PicturePiece pieces[4];
+  int count = 0;
+};
+
+// The pieces that show `clip` of a picture whose texture is shifted by `offset` (material
+// offsets wrap around, so a scrolled picture is drawn in up to four pieces).
+PieceList picturePieces(Rect clip, Vec2 offset);
+
+class SceneDrawer {
+ public:
+  SceneDrawer(SDL_Renderer* renderer, Engine& engine);
+  ~SceneDrawer();
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+  // Clears with the main camera's background colour and draws every visible item.
+  void draw();
+
+  PictureCache& pictures() { return pictures_; }
+  TextCache& texts() { return texts_; }
+  // Items drawn by the last draw() (after culling hidden and off-screen ones).
+  int drawnItems() const { return drawn_; }
+
+ private:
+  struct View;  // the camera's mapping for this frame
+  void drawSprite(const View& view, const Sprite& sprite, const Rect* clip);
+  void drawText(const View& view, const TextMesh& text);
+  void drawParticles(const View& view, const ParticleEmitter& emitter);
+  void reportUnknown(const std::string& sprite, const std::string& object);
+
+  // SDL_ttf stays initialised while the text cache holds fonts (members go in reverse order).
+  struct TtfUse {
+    TtfUse();
+    ~TtfUse();
+    TtfUse(const TtfUse&) = delete;
+    TtfUse& operator=(const TtfUse&) = delete;
+    bool ok = false;
+  };
+
+  SDL_Renderer* renderer_;
+  Engine* engine_;
+  TtfUse ttf_;
+  PictureCache pictures_;
+  TextCache texts_;
+  std::vector<DrawItem> items_;
+  bool reportedNoCamera_ = false;
+  int drawn_ = 0;
+};
+
+}  // namespace bake

@@ -1,0 +1,42 @@
+// Turns SDL's mouse, touch and key events into the engine's input: the primary pointer (the mouse,
+// or the first finger down), touches with small finger ids, and the back key (Escape or the
+// Android back key). Positions become pixels from the bottom-left corner of the drawing area.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/core/input.hpp"
+
+namespace bake {
+
+class InputTranslator {
+ public:
+  // The window's size in SDL's window coordinates and the drawing area in pixels (larger on HiDPI
+  // screens).
+  void setSizes(Vec2 window, Vec2 pixels) {
+    window_ = window;
+    pixels_ = pixels;
+  }
+  // Queues what the event means for the game; false when it is no input event.
+  bool handle(const SDL_Event& event, Input& input);
+
+  // Pixels (y up) of a point in window coordinates and of a finger's normalised position.
+  Vec2 fromWindow(float x, float y) const;
+  Vec2 fromFinger(float x, float y) const;
+
+ private:
+  int fingerIdOf(SDL_FingerID finger) const;  // -1 when the finger is not tracked
+  int track(SDL_FingerID finger);
+
+  Vec2 window_{1280.0f, 720.0f};
+  Vec2 pixels_{1280.0f, 720.0f};
+  bool mouseHeld_ = false;
+  std::optional<SDL_FingerID> primary_;
+  std::vector<std::pair<SDL_FingerID, int>> fingers_;  // down now, with the id the game sees
+};
+
+}  // namespace bake

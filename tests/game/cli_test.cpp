@@ -1,0 +1,233 @@
+// The bakeshop program itself, run as a developer or a CI job runs it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/test_player.hpp"
+
+namespace bake {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The arguments are the test's own, quoted for the shell.
+std::string quoted(const std::string& arg) {
+  std::string q = "'";
+  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "bakeshop-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // `env` goes before the command, e.g. "ASAN_OPTIONS=detect_leaks=0".
+  Outcome run(const std::vector<std::string>& args, const std::string& env = "") {
+    std::string cmd = (env.empty() ? "" : env + " ") + quoted(BAKE_BINARY);
+    for (const auto& a : args) cmd += " " + quoted(a);
+    const fs::path out = dir_ / "stdout.txt";
+    const fs::path err = dir_ / "stderr.txt";
+    cmd += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
+    const int status = std::system(cmd.c_str());
+    Outcome o;
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = slurp(out);
+    o.err = slurp(err);
+    return o;
+  }
+
+  fs::path write(const std::string& name, const std::string& text) {
+    const fs::path file = dir_ / name;
+    std::ofstream(file) << text;
+    return file;
+  }
+
+  std::vector<std::string> headless(const fs::path& script) {
+    return {"--headless",
+            "--script",
+            script.string(),
+            "--scene-dir",
+            (fixtureSceneFolder()).string(),
+            "--start-scene",
+            "tiny"};
+  }
+
+  fs::path dir_;
+};
+
+std::vector<nlohmann::json> readTrace(const fs::path& file) {
+  std::vector<nlohmann::json> events;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    auto e = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+    EXPECT_TRUE(e.is_object()) << line;
+    events.push_back(e);
+  }
+  return events;
+}
+
+TEST_F(Cli, PlaysTheTinyScriptHeadlessAndTracesWhatHappened) {
+  const fs::path trace = dir_ / "trace.jsonl";
+  auto args = headless(fixtureScriptFolder() / "tiny.txt");
+  args.insert(args.end(), {"--trace", trace.string(), "--seed", "7"});
+  const Outcome o = run(args);
+  ASSERT_EQ(o.code, 0) << o.err;
+
+  const auto events = readTrace(trace);
+  ASSERT_FALSE(events.empty());
+  std::uint64_t lastFrame = 0;
+  for (const auto& e : events) {
+    ASSERT_TRUE(e.contains("event") && e.contains("t") && e.contains("frame")) << e.dump();
+    EXPECT_GE(e["frame"].get<std::uint64_t>(), lastFrame) << e.dump();
+    lastFrame = e["frame"].get<std::uint64_t>();
+    EXPECT_NE(e.value("level", ""), "error") << e.dump();
+  }
+  auto find = [&](const nlohmann::json& want) {
+    for (const auto& e : events) {
+      bool all = true;
+      for (auto it = want.begin(); it != want.end(); ++it)
+        all = all && e.contains(it.key()) && e[it.key()] == it.value();
+      if (all) return e;
+    }
+    ADD_FAILURE() << "no event like " << want.dump();
+    return nlohmann::json();
+  };
+  find({{"event", "scene"}, {"name", "tiny"}, {"frame", 0}});
+  find({{"event", "sound"}, {"source", "circle"}, {"clip", "popup"}});
+  find({{"event", "particles"}, {"emitter", "circle"}});
+  // The probes come after 0.1 s of waiting, two taps, press, a 0.25 s move, release and a 0.3 s
+  // drag: 6 + 2 + 2 + 1 + 15 + 1 + (1 + 18 + 1 + 1) frames.
+  const auto square = find({{"event", "probe"}, {"name", "square"}});
+  EXPECT_EQ(square["frame"], 48);
+  EXPECT_EQ(square["found"], true);
+  EXPECT_EQ(square["sprite"], "fixture_square");
+  EXPECT_EQ(square["collider_enabled"], true);
+  EXPECT_EQ(square["x"], -2.0);
+  const auto circle = find({{"event", "probe"}, {"name", "circle"}});
+  EXPECT_EQ(circle["scale_x"], 0.8);
+  EXPECT_EQ(circle["color"], nlohmann::json({1.0, 0.5, 0.5, 1.0}));
+  EXPECT_EQ(find({{"event", "probe"}, {"name", "label"}})["text"], "tiny");
+  EXPECT_EQ(find({{"event", "probe"}, {"name", "hidden"}})["active"], false);
+  EXPECT_EQ(find({{"event", "probe"}, {"name", "no such object"}})["found"], false);
+  EXPECT_TRUE(o.out.empty()) << o.out;
+}
+
+TEST_F(Cli, ABadScriptFailsNamingTheFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wait 0.1\n\ntap nobody\nwait 1\n", "bad.txt:3: no active object named \"nobody\""},
+      {"wait 0.1\ntap\n", "bad.txt:2: wrong number of arguments (expected: tap TARGET)"},
+      {"# fine\nfly away\n", "bad.txt:2: unknown command \"fly\""},
+      {"screenshot a.png\n", "bad.txt:1: screenshots are off (use --screenshot-dir)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const fs::path script = write("bad.txt", c.text);
+    const Outcome o = run(headless(script));
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find(script.string() + ":"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  }
+}
+
+TEST_F(Cli, TakesScreenshotsIntoTheScreenshotFolder) {
+  const fs::path script = write("shots.txt", "wait 0.1\nscreenshot tiny.png\n");
+  const fs::path shots = dir_ / "shots";
+  auto args = headless(script);
+  args.insert(args.end(), {"--screenshot-dir", shots.string(), "--window", "320x180"});
+  // The GPU driver libraries that SDL loads for the offscreen renderer keep allocations to the
+  // end of the process, which a sanitizer build would report as leaks of this program.
+  const Outcome o = run(args, "ASAN_OPTIONS=detect_leaks=0");
+  ASSERT_EQ(o.code, 0) << o.err;
+  const std::string png = slurp(shots / "tiny.png");
+  ASSERT_GE(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST_F(Cli, HelpAndVersion) {
+  const Outcome help = run({"--help"});
+  EXPECT_EQ(help.code, 0);
+  for (const char* option : {"--headless", "--script", "--trace", "--seed", "--data-dir",
+                             "--start-scene", "--screenshot-dir", "--window", "--fullscreen",
+                             "--assets", "--scene-dir", "--store-link", "--version"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  const Outcome version = run({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "bakeshop 0.1.0\n");
+}
+
+TEST_F(Cli, BadOptionsAreUsageErrors) {
+  const fs::path script = write("ok.txt", "wait 0.1\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--headless", "--script", script.string(), "--window", "12x"}, "not a size WxH"},
+      {{"--headless", "--script", script.string(), "--window", "0x0"}, "not a size WxH"},
+      {{"--headless", "--script", script.string(), "--seed", "soon"}, "--seed"},
+      {{"--headless", "--script", script.string(), "--seed", "-1"}, "--seed"},
+      {{"--headless", "--script", script.string(), "--seed", "18446744073709551616"}, "--seed"},
+      {{"--headless", "--script", (dir_ / "missing.txt").string()}, "cannot read the script file"},
+      {{"--headless"}, "--headless needs a --script"},
+      {{"--headless", "--script", script.string(), "--trace", (dir_ / "no/such/t.jsonl").string()},
+       "cannot write the trace file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome o = run(c.args);
+    EXPECT_EQ(o.code, 2) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  }
+}
+
+TEST_F(Cli, AStartSceneThatDoesNotLoadIsAnError) {
+  const fs::path script = write("ok.txt", "wait 0.1\n");
+  for (const char* scene : {"nosuch", "../scenes/tiny"}) {
+    SCOPED_TRACE(scene);
+    auto args = headless(script);
+    args.back() = scene;
+    const Outcome o = run(args);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("cannot load the start scene \"" + std::string(scene) + "\""),
+              std::string::npos)
+        << o.err;
+  }
+}
+
+}  // namespace
+}  // namespace bake
