@@ -104,8 +104,10 @@ bool ScriptPlayer::begin(Engine& engine, ScriptCommand command) {
     out = *p;
     return true;
   };
-  const int glide =
-      std::max(1, static_cast<int>(std::ceil(command.seconds / frameSeconds_ - kTimeSlack)));
+  // Commands built in code skip the parser's checks; keep their glide to a sane number of frames.
+  const double seconds =
+      std::isfinite(command.seconds) ? std::clamp(command.seconds, 0.0, kMaxScriptSeconds) : 0.0;
+  const int glide = std::max(1, static_cast<int>(std::ceil(seconds / frameSeconds_ - kTimeSlack)));
   switch (command.op) {
     case ScriptOp::Wait:
       a.startedAt = engine.time().game;
