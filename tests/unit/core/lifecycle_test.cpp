@@ -62,12 +62,14 @@ TEST(DeferredRemoval, RemovedComponentGetsNoMoreEventsAndGoesAtFrameEnd) {
   auto& o = e.scene().create("o");
   auto& first = o.add<Recorder>(&log, "a");
   auto& second = o.add<Recorder>(&log, "b");
+  int secondUpdates = 0;
+  second.onUpdate = [&] { ++secondUpdates; };
   frames(e, 1);
   log.clear();
   // The first removes the second during its update: the second must not update this frame.
   first.onUpdate = [&] { second.removeSelf(); };
   frames(e, 1);
-  EXPECT_EQ(second.updates, 1);
+  EXPECT_EQ(secondUpdates, 1);
   EXPECT_EQ(o.get<Recorder>(), &first);
   EXPECT_EQ(o.components().size(), 1u);
   EXPECT_EQ(log, (std::vector<std::string>{"b:disable", "b:destroy"}));
