@@ -1,0 +1,62 @@
+// The shell's scenes as a child sees them, drawn by the software renderer (the same pixels on
+// every machine) and compared with committed reference pictures: the main menu after its intro
+// and the level selection of a fresh installation. BAKE_UPDATE_REFERENCE=1 writes new references.
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "frontend/frontend_support.hpp"
+#include "platform/frontend/sdl/sdl_frontend.hpp"
+#include "support/test_player.hpp"
+
+namespace bake::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kMaxMeanDifference = 0.5;
+constexpr long kMaxDifferingPixels = 400;
+
+void expectLooksLikeReference(TestPlayer& p, const std::string& name) {
+  TempFolder tmp;
+  std::string error;
+  auto shots = ScreenshotRenderer::create(p.engine(), 1280, 720, true, error);
+  ASSERT_TRUE(shots) << error;
+  const fs::path file = tmp.path() / (name + ".png");
+  ASSERT_TRUE(shots->save(file.string(), error)) << error;
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
+  const fs::path reference = referenceFolder() / (name + ".png");
+  const char* update = std::getenv("BAKE_UPDATE_REFERENCE");
+  if (update && std::string(update) == "1") {
+    fs::copy_file(file, reference, fs::copy_options::overwrite_existing);
+    GTEST_SKIP() << "wrote " << reference;
+  }
+  SurfacePtr picture = loadPng(file);
+  SurfacePtr expected = loadPng(reference);
+  ASSERT_TRUE(picture);
+  ASSERT_TRUE(expected) << "no reference picture " << reference
+                        << " (run with BAKE_UPDATE_REFERENCE=1 to make it)";
+  const PictureDifference d = compare(picture.get(), expected.get());
+  EXPECT_TRUE(d.sameSize && d.meanPerChannel <= kMaxMeanDifference &&
+              d.differingPixels <= kMaxDifferingPixels)
+      << name << ": mean difference " << d.meanPerChannel << ", " << d.differingPixels
+      << " differing pixels";
+}
+
+TEST(SceneReference, MainMenuAfterItsIntro) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("mainmenu"));
+  p.wait(6.0);
+  expectLooksLikeReference(p, "mainmenu");
+}
+
+TEST(SceneReference, LevelSelectionOfAFreshInstallation) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("selection"));
+  p.wait(0.5);
+  expectLooksLikeReference(p, "selection");
+}
+
+}  // namespace
+}  // namespace bake::test
