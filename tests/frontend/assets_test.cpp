@@ -60,8 +60,7 @@ void collectClips(const nlohmann::json& j, std::set<std::string>& out) {
 
 class DummyAudio : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
-  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+  ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
 };
 
 TEST_F(DummyAudio, EveryClipTheScenesNameIsCataloguedAndDecodes) {
@@ -142,11 +141,10 @@ TEST_F(DummyAudio, AMissingClipFileIsReportedOnceAndPlaysNothing) {
 }
 
 TEST(NoSoundDevice, TheGamePlaysOnSilentlyWithOneLogLine) {
-  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  ScopedEnv audio("SDL_AUDIODRIVER", "no_such_driver");
   FrontendEngine fe;
   const auto infosBefore = fe.infos.size();
   EXPECT_FALSE(MixerAudio::open(fe.engine));
-  unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(fe.infos.size(), infosBefore + 1);
   EXPECT_TRUE(fe.errors.empty());
 }

@@ -26,7 +26,8 @@ constexpr const char* kCatalog = R"({"sprites": {
   "quads_corner": {"file": "quads.svg", "size": [2, 2], "pivot": [0, 0]},
   "missing": {"file": "missing.svg", "size": [2, 2]},
   "broken": {"file": "broken.svg", "size": [2, 2]},
-  "blank": {"file": "blank.svg", "size": [2, 2]}
+  "blank": {"file": "blank.svg", "size": [2, 2]},
+  "unsized": {"file": "unsized.svg", "size": [2, 2]}
 }})";
 
 const Rgba kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0};
@@ -38,7 +39,10 @@ class World {
   World() {
     assets.write("sprites/quads.svg", kQuads);
     assets.write("sprites/broken.svg", "<svg this is not xml");
-    assets.write("sprites/blank.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)");
+    assets.write("sprites/blank.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"></svg>)");
+    assets.write("sprites/unsized.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5"/></svg>)");
     assets.write("sprites/catalog/test.json", kCatalog);
     assets.write("sounds/catalog.json", R"({"clips": {}})");
     fe = std::make_unique<FrontendEngine>(assets.path(), assets.path());
@@ -132,6 +136,13 @@ TEST(Drawing, PicturesLandWhereTheirTransformPutsThem) {
       {"hidden", [](Sprite& s) { s.hide(); }, {{bl, kBackground}, {tr, kBackground}}},
       {"disabled", [](Sprite& s) { s.setEnabled(false); }, {{bl, kBackground}}},
       {"inactive object", [](Sprite& s) { s.gameObject().setActive(false); }, {{bl, kBackground}}},
+      {"under an inactive parent",
+       [](Sprite& s) {
+         GameObject& parent = s.gameObject().scene().create("parent");
+         s.gameObject().setParent(&parent, false);
+         parent.setActive(false);
+       },
+       {{bl, kBackground}}},
   };
   for (const PoseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,6 +257,7 @@ TEST(Drawing, MissingOrBrokenPicturesShowAPlaceholderAndAreReportedOnce) {
       {"missing", "missing.svg"},
       {"broken", "broken.svg"},
       {"blank", "blank.svg"},
+      {"unsized", "unsized.svg"},
       {"not_in_catalogue", "not_in_catalogue"},
   };
   for (const Case& c : cases) {
@@ -275,7 +287,7 @@ TEST(Drawing, ShrinkingAndGrowingReusesRasterisedSizes) {
   // A pop-in and back out: scale 0.02 to 1.2 and down again over 120 frames.
   const auto popInAndOut = [&] {
     for (int i = 0; i <= 120; ++i) {
-      const float t = i <= 60 ? i / 60.0f : (120 - i) / 60.0f;
+      const float t = static_cast<float>(i <= 60 ? i : 120 - i) / 60.0f;
       const float k = 0.02f + 1.18f * t;
       s.gameObject().setLocalScale({k, k, 1.0f});
       drawer.draw();

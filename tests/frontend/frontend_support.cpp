@@ -12,6 +12,34 @@ namespace bake::test {
 
 namespace fs = std::filesystem;
 
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) {
+    had_ = true;
+    old_ = old;
+  }
+  if (value) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (had_) {
+    setenv(name_.c_str(), old_.c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TestVideo::TestVideo()
+    : driver_("SDL_VIDEODRIVER", "dummy"), renderer_("SDL_RENDER_DRIVER", "software") {}
+#else
+TestVideo::TestVideo()
+    : driver_("SDL_VIDEODRIVER", "offscreen"), renderer_("SDL_RENDER_DRIVER", nullptr) {}
+#endif
+
 fs::path frontendFixtures() {
   return fs::path(__FILE__).parent_path() / "fixtures";
 }
@@ -70,7 +98,9 @@ bool near(Rgba a, Rgba b, int tolerance) {
 
 Rgba Frame::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {-1, -1, -1, -1};
-  const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+  const auto* p = static_cast<const Uint8*>(surface_->pixels) +
+                  static_cast<std::ptrdiff_t>(y) * surface_->pitch +
+                  static_cast<std::ptrdiff_t>(x) * 4;
   Uint8 r = 0, g = 0, b = 0, a = 0;
   SDL_GetRGBA(*reinterpret_cast<const Uint32*>(p), surface_->format, &r, &g, &b, &a);
   return {r, g, b, a};
@@ -105,8 +135,10 @@ PictureDifference compare(SDL_Surface* a, SDL_Surface* b, int threshold) {
   }
   double total = 0.0;
   for (int y = 0; y < a->h; ++y) {
-    const auto* pa = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
-    const auto* pb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+    const auto* pa =
+        static_cast<const Uint8*>(a->pixels) + static_cast<std::ptrdiff_t>(y) * a->pitch;
+    const auto* pb =
+        static_cast<const Uint8*>(b->pixels) + static_cast<std::ptrdiff_t>(y) * b->pitch;
     for (int x = 0; x < a->w * 4; x += 4) {
       int worst = 0;
       for (int c = 0; c < 4; ++c) {

@@ -15,6 +15,32 @@
 
 namespace bake::test {
 
+// Sets an environment variable for the object's lifetime (nullptr: unset), then puts it back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+// SDL's offscreen video driver (no X server) for windows; under AddressSanitizer the dummy
+// driver and the software renderer instead, since the offscreen driver's EGL and Mesa's GL
+// drivers keep memory they never free, which the leak checker would lay on the test.
+class TestVideo {
+ public:
+  TestVideo();
+
+ private:
+  ScopedEnv driver_;
+  ScopedEnv renderer_;
+};
+
 // tests/frontend/fixtures
 std::filesystem::path frontendFixtures();
 std::filesystem::path referenceFolder();

@@ -152,6 +152,7 @@ TEST(Screenshots, TakeTheirOwnSizeAndLeaveTheEngineScreenAlone) {
   FrontendEngine fe;
   ASSERT_TRUE(fe.engine.loadSceneNow("render"));
   fe.engine.setScreenSize({1920.0f, 1080.0f});
+  TestVideo video;
   TempFolder tmp;
   for (bool software : {true, false}) {
     SCOPED_TRACE(software ? "software" : "default renderer");

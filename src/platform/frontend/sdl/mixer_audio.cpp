@@ -21,8 +21,8 @@ std::shared_ptr<MixerAudio> MixerAudio::open(Engine& engine) {
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     engine.log().info(std::string("no sound device (") + Mix_GetError() + "); playing silently");
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL's audio subsystem stays up: shutting it down waits on its device watcher (about 0.1 s
+    // of start-up for nothing), and it holds no device.
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);
@@ -46,6 +46,18 @@ MixerAudio::~MixerAudio() {
 std::string MixerAudio::pathOf(const ClipInfo& clip) const {
   const auto* catalog = engine_->findService<SoundCatalog>();
   return (std::filesystem::path(catalog ? catalog->folder : std::string()) / clip.file).string();
+}
+
+void MixerAudio::takeOver() {
+  const auto* catalog = engine_->findService<SoundCatalog>();
+  if (!catalog) return;
+  engine_->scene().forEach([&](GameObject& o) {
+    if (o.goingAway()) return;
+    for (SoundSource* s : o.getAll<SoundSource>()) {
+      if (!s->isPlaying()) continue;
+      if (const ClipInfo* clip = catalog->find(s->clip)) play(*s, *clip, s->volume, s->loop);
+    }
+  });
 }
 
 Mix_Chunk* MixerAudio::chunk(const ClipInfo& clip) {

@@ -30,6 +30,10 @@ class MixerAudio : public AudioDevice {
   void stop(SoundSource& source) override;
   void sourceGone(SoundSource& source) override;
 
+  // Starts what the engine's sound sources were playing before this device was installed (a
+  // scene loaded before the window opened has started its music on the silent device).
+  void takeOver();
+
   // The decoded clip (null, reported once, when its file is missing or cannot be decoded).
   Mix_Chunk* chunk(const ClipInfo& clip);
   // Whether the source's own clip is sounding now (tests).

@@ -90,6 +90,8 @@ struct SceneDrawer::View {
   Vec2 origin;  // SDL pixel of the world origin
   float ppu = 1.0f;
   Vec2 screen;
+  const SpriteCatalog* catalog = nullptr;
+  const Materials* materials = nullptr;
 
   Vec2 toPixels(Vec3 world) const { return {origin.x + world.x * ppu, origin.y - world.y * ppu}; }
   bool offScreen(Vec2 centre, float radius) const {
@@ -106,25 +108,32 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Engine& engine)
 
 SceneDrawer::~SceneDrawer() = default;
 
+void SceneDrawer::setProgressive(bool on) {
+  pictures_.setProgressive(on);
+}
+
 void SceneDrawer::draw() {
   drawn_ = 0;
+  pictures_.beginFrame(firstFrame_ ? kFirstFrameBudgetMs : kFrameBudgetMs);
+  firstFrame_ = false;
   Camera* camera = Camera::main(*engine_);
   const Color bg = camera ? camera->background : Color{0.2f, 0.2f, 0.2f, 1.0f};
   SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
   SDL_RenderClear(renderer_);
   if (!camera) {
-    if (!reportedNoCamera_)
-      engine_->log().error("scene \"" + engine_->sceneName() + "\" has no camera; nothing drawn");
-    reportedNoCamera_ = true;
+    ProblemReports::of(*engine_).report(
+        engine_->log(), "no camera " + engine_->sceneName(),
+        "scene \"" + engine_->sceneName() + "\" has no camera; nothing drawn");
     return;
   }
-  reportedNoCamera_ = false;
 
   View view;
   view.screen = engine_->screenSize();
   view.ppu = camera->pixelsPerUnit();
   const Vec3 o = camera->worldToScreen({0.0f, 0.0f, 0.0f});
   view.origin = {o.x, view.screen.y - o.y};
+  view.catalog = engine_->findService<SpriteCatalog>();
+  view.materials = engine_->findService<Materials>();
 
   collectDrawItems(*engine_, items_);
   for (const DrawItem& item : items_) {
@@ -159,11 +168,15 @@ void SceneDrawer::drawSprite(const View& view, const Sprite& sprite, const Rect*
   const Pose pose = poseOf(world);
   if (pose.sx == 0.0f || pose.sy == 0.0f) return;
 
-  const auto* catalog = engine_->findService<SpriteCatalog>();
+  const SpriteCatalog* catalog = view.catalog;
   const SpriteInfo* info = catalog ? catalog->find(sprite.sprite) : nullptr;
   if (!info) reportUnknown(sprite.sprite, object.name());
 
-  const Rect bounds = sprite.localBounds();
+  // The sprite's rectangle around its pivot (as Sprite::localBounds, without a second lookup).
+  const Vec2 size = info ? info->size : Vec2{1.0f, 1.0f};
+  const Vec2 pivot = info ? info->pivot : Vec2{0.5f, 0.5f};
+  const float pivotX = sprite.flipX ? 1.0f - pivot.x : pivot.x;
+  const Rect bounds{-pivotX * size.x, -pivot.y * size.y, size.x, size.y};
   const float sx = pose.sx * view.ppu;
   const float sy = std::fabs(pose.sy) * view.ppu;
   const float pixelW = bounds.w * sx, pixelH = bounds.h * sy;
@@ -176,8 +189,7 @@ void SceneDrawer::drawSprite(const View& view, const Sprite& sprite, const Rect*
   if (!picture.texture) return;
   Vec2 offset;
   if (!picture.placeholder)
-    if (const auto* materials = engine_->findService<Materials>())
-      offset = materials->offset(sprite.materialName());
+    if (view.materials) offset = view.materials->offset(sprite.materialName());
   const PieceList pieces = picturePieces(clip ? *clip : Rect{0.0f, 0.0f, 1.0f, 1.0f}, offset);
 
   tint(picture.texture, sprite.color);
@@ -222,7 +234,8 @@ void SceneDrawer::drawText(const View& view, const TextMesh& text) {
 
   // The texture's lines are whole pixels high; scale it to the exact size asked for.
   const float k = linePixels / static_cast<float>(picture.linePixels);
-  const float w = picture.width * k, h = picture.height * k;
+  const float w = static_cast<float>(picture.width) * k;
+  const float h = static_cast<float>(picture.height) * k;
   const float halfLocal = w * 0.5f / sx;
   const float dx = align == TextAlign::Left    ? halfLocal
                    : align == TextAlign::Right ? -halfLocal
@@ -237,7 +250,7 @@ void SceneDrawer::drawText(const View& view, const TextMesh& text) {
 }
 
 void SceneDrawer::drawParticles(const View& view, const ParticleEmitter& emitter) {
-  const auto* catalog = engine_->findService<SpriteCatalog>();
+  const SpriteCatalog* catalog = view.catalog;
   const SpriteInfo* info =
       !emitter.sprite.empty() && catalog ? catalog->find(emitter.sprite) : nullptr;
   if (!emitter.sprite.empty() && !info) reportUnknown(emitter.sprite, emitter.gameObject().name());

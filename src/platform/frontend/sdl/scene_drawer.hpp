@@ -41,6 +41,12 @@ class SceneDrawer {
   // Clears with the main camera's background colour and draws every visible item.
   void draw();
 
+  // Progressive pictures (the window): rasterising keeps to a time budget each frame, and large
+  // pictures show a preview until their full size is ready. Off by default (screenshots).
+  void setProgressive(bool on);
+  static constexpr double kFirstFrameBudgetMs = 25.0;
+  static constexpr double kFrameBudgetMs = 6.0;
+
   PictureCache& pictures() { return pictures_; }
   TextCache& texts() { return texts_; }
   // Items drawn by the last draw() (after culling hidden and off-screen ones).
@@ -68,7 +74,7 @@ class SceneDrawer {
   PictureCache pictures_;
   TextCache texts_;
   std::vector<DrawItem> items_;
-  bool reportedNoCamera_ = false;
+  bool firstFrame_ = true;
   int drawn_ = 0;
 };
 

@@ -46,6 +46,7 @@ class Installed {
  public:
   Installed(Engine& engine) : engine_(&engine) {
     if (auto audio = MixerAudio::open(engine)) {
+      audio->takeOver();
       engine.addService<AudioDevice>(std::move(audio));
       mixer_ = true;
     }
@@ -121,6 +122,7 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
 
   Installed installed(engine);
   SceneDrawer drawer(renderer.get(), engine);
+  drawer.setProgressive(true);
   InputTranslator translator;
   auto* app = engine.findService<App>();
   const bool exitAfterFirst = exitAfterFirstFrameWanted(options);
@@ -165,7 +167,8 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
     if (closed) break;
 
     const Uint64 now = SDL_GetPerformanceCounter();
-    float dt = first ? static_cast<float>(frameTarget) : static_cast<float>((now - last) / ticks);
+    float dt = first ? static_cast<float>(frameTarget)
+                     : static_cast<float>(static_cast<double>(now - last) / ticks);
     last = now;
     if (!(dt >= 0.0f)) dt = 0.0f;
     if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
@@ -188,7 +191,7 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
     }
     first = false;
 
-    const double spent = (SDL_GetPerformanceCounter() - now) / ticks;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
     if (spent < frameTarget * 0.9) SDL_Delay(static_cast<Uint32>((frameTarget - spent) * 1000.0));
   }
   SDL_ShowCursor(SDL_ENABLE);

@@ -65,7 +65,8 @@ TextPicture TextCache::get(const std::string& text, float linePixels, float wrap
 
   Face& f = face(bold);
   if (f.file.empty()) return {};
-  const int points = std::max(1, static_cast<int>(std::lround(line / f.lineSkipPerPoint)));
+  const int points =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(line) / f.lineSkipPerPoint)));
   TTF_Font* ttf = font(f, points);
   if (!ttf) {
     report("font " + f.file + " " + std::to_string(points),

@@ -1,0 +1,193 @@
+// The front end's drawing against bare SDL: the same sprites (bench_sprites.hpp) drawn by the
+// SceneDrawer from an engine scene, and by plain SDL calls. Checks first that both draw the same
+// picture; prints the ratio of the median frame times, then the ratio over frames taken in turn
+// (the front end should stay within 10% of bare SDL).
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bare_sdl_draw.hpp"
+#include "platform/content/component_registry.hpp"
+#include "platform/content/engine_setup.hpp"
+#include "platform/frontend/sdl/scene_drawer.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/sprite.hpp"
+
+namespace {
+
+using namespace benchsprites;
+
+BenchWindow& window() {
+  static BenchWindow w;
+  return w;
+}
+
+// An engine holding the benchmark sprites as scene objects, with the game's catalogues.
+struct SpriteScene {
+  bake::ComponentRegistry registry;
+  bake::Engine engine;
+  explicit SpriteScene(int count) {
+    bake::registerPlatformComponents(registry);
+    bake::setupEngine(engine, bake::EngineConfig{}, registry);
+    engine.setScreenSize({static_cast<float>(kScreenW), static_cast<float>(kScreenH)});
+    bake::GameObject& cam = engine.scene().create("Main Camera");
+    cam.setTag("MainCamera");
+    cam.setPosition({0.0f, 0.0f, -10.0f});
+    cam.add<bake::Camera>().background = {250 / 255.0f, 237 / 255.0f, 217 / 255.0f, 1.0f};
+    int i = 0;
+    for (const BenchSprite& s : makeSprites(count)) {
+      bake::GameObject& o = engine.scene().create("sprite" + std::to_string(i++));
+      const BenchPicture& p = kPictures[s.picture];
+      const float scale = s.pixels / (p.size * kPixelsPerUnit);
+      o.setPosition({s.x, s.y, 0.0f});
+      o.setRotation(s.degrees);
+      o.setLocalScale({scale, scale, 1.0f});
+      auto& sprite = o.add<bake::Sprite>();
+      sprite.sprite = p.name;
+      sprite.color = {s.r, s.g, s.b, s.a};
+    }
+  }
+};
+
+void BM_BareSdl(benchmark::State& state) {
+  SDL_Renderer* r = window().renderer();
+  if (!r) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  BareScene scene(r, BAKE_ASSET_DIR "/sprites", static_cast<int>(state.range(0)));
+  if (!scene.ok()) {
+    state.SkipWithError("pictures missing");
+    return;
+  }
+  for (int i = 0; i < 10; ++i) scene.drawFrame();
+  for (auto _ : state) scene.drawFrame();
+  state.SetLabel(window().describe());
+}
+
+void BM_FrontEnd(benchmark::State& state) {
+  SDL_Renderer* r = window().renderer();
+  if (!r) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  SpriteScene scene(static_cast<int>(state.range(0)));
+  bake::SceneDrawer drawer(r, scene.engine);
+  for (int i = 0; i < 10; ++i) {
+    drawer.draw();
+    finishFrame(r);
+  }
+  for (auto _ : state) {
+    drawer.draw();
+    finishFrame(r);
+  }
+  state.counters["rasterised"] = drawer.pictures().rasterisations();
+  state.SetLabel(window().describe());
+}
+
+// Both run one after the other, a few times over, so a slow moment of the machine falls on both.
+BENCHMARK(BM_BareSdl)->Arg(150)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_FrontEnd)->Arg(150)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+
+// Keeps the median frame time of each benchmark for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.aggregate_name == "median")
+        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void printRatio() const {
+    auto bare = medians_.find("BM_BareSdl");
+    auto ours = medians_.find("BM_FrontEnd");
+    if (bare == medians_.end() || ours == medians_.end() || bare->second <= 0.0) return;
+    std::printf("front end / bare SDL frame time: %.3f (%.3f ms / %.3f ms; target at most 1.10)\n",
+                ours->second / bare->second, ours->second, bare->second);
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+};
+
+// Reads the whole frame back.
+std::vector<Uint8> framePixels(SDL_Renderer* r) {
+  std::vector<Uint8> pixels(static_cast<std::size_t>(kScreenW) * kScreenH * 4);
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kScreenW * 4);
+  return pixels;
+}
+
+// Both benchmarks must draw the same picture, or the ratio compares different work.
+void checkSamePicture() {
+  SDL_Renderer* r = window().renderer();
+  if (!r) return;
+  BareScene bare(r, BAKE_ASSET_DIR "/sprites", 150);
+  SpriteScene scene(150);
+  bake::SceneDrawer drawer(r, scene.engine);
+  drawer.draw();
+  const std::vector<Uint8> ours = framePixels(r);
+  SDL_RenderPresent(r);
+  bare.drawUnpresented();
+  const std::vector<Uint8> theirs = framePixels(r);
+  SDL_RenderPresent(r);
+  double total = 0.0;
+  long differing = 0;
+  for (std::size_t i = 0; i < ours.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 4; ++c) {
+      const int d = std::abs(ours[i + c] - theirs[i + c]);
+      total += d;
+      worst = std::max(worst, d);
+    }
+    differing += worst > 24 ? 1 : 0;
+  }
+  std::printf("front end and bare SDL pictures: mean difference %.3f, %ld pixels differ\n",
+              total / static_cast<double>(ours.size()), differing);
+}
+
+// Frames of the two drawings taken in turn, so a slow spell of the machine falls on both alike.
+void interleavedRatio(int frames) {
+  SDL_Renderer* r = window().renderer();
+  if (!r) return;
+  BareScene bare(r, BAKE_ASSET_DIR "/sprites", 150);
+  SpriteScene scene(150);
+  bake::SceneDrawer drawer(r, scene.engine);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration bareTime{}, ourTime{};
+  for (int i = 0; i < frames + 20; ++i) {
+    const auto t0 = Clock::now();
+    bare.drawFrame();
+    const auto t1 = Clock::now();
+    drawer.draw();
+    finishFrame(r);
+    const auto t2 = Clock::now();
+    if (i < 20) continue;  // warm-up
+    bareTime += t1 - t0;
+    ourTime += t2 - t1;
+  }
+  const double bareMs = std::chrono::duration<double, std::milli>(bareTime).count() / frames;
+  const double ourMs = std::chrono::duration<double, std::milli>(ourTime).count() / frames;
+  std::printf(
+      "interleaved, %d frames each: front end %.3f ms, bare SDL %.3f ms, ratio %.3f (target at "
+      "most 1.10)\n",
+      frames, ourMs, bareMs, ourMs / bareMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  checkSamePicture();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio();
+  interleavedRatio(1000);
+  benchmark::Shutdown();
+  return 0;
+}

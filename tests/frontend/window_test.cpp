@@ -1,0 +1,138 @@
+// The window's frame loop, run on SDL's offscreen video driver (no X server): it steps the
+// engine once per frame after the driver, sets the screen size, feeds input and ends when asked.
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include "frontend/frontend_support.hpp"
+#include "platform/audio/sound_source.hpp"
+#include "platform/frontend/sdl/sdl_frontend.hpp"
+#include "platform/services/app.hpp"
+
+namespace bake::test {
+namespace {
+
+class Window : public ::testing::Test {
+ protected:
+  TestVideo video;
+  ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+};
+
+TEST_F(Window, RunsFramesUntilTheDriverIsDone) {
+  FrontendEngine fe;
+  ASSERT_TRUE(fe.engine.loadSceneNow("render"));
+  fe.engine.setScreenSize({1.0f, 1.0f});
+  int calls = 0;
+  WindowOptions options;
+  options.width = 800;
+  options.height = 450;
+  const int code = runWindow(fe.engine, options, [&](Engine& e) {
+    ++calls;
+    EXPECT_EQ(e.screenSize(), (Vec2{800.0f, 450.0f}));
+    return calls <= 3;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(calls, 4);
+  EXPECT_EQ(fe.engine.time().frame, 3u);
+  EXPECT_GT(fe.engine.time().real, 0.0);
+  EXPECT_TRUE(fe.errors.empty()) << fe.errors.front();
+  // The engine is left with silent sound and no store opener.
+  EXPECT_EQ(typeid(fe.engine.service<AudioDevice>()), typeid(AudioDevice));
+}
+
+TEST_F(Window, SoundsStartedBeforeTheWindowOpenedArePlayedThrough) {
+  FrontendEngine fe;
+  ASSERT_TRUE(fe.engine.loadSceneNow("render"));
+  GameObject& o = fe.engine.scene().create("music");
+  auto& source = o.add<SoundSource>();
+  source.clip = "pouring";
+  source.loop = true;
+  source.play();  // on the silent device
+  bool sounding = false;
+  runWindow(fe.engine, {}, [&](Engine&) {
+    sounding = Mix_Playing(-1) > 0;
+    return false;
+  });
+  EXPECT_TRUE(sounding);
+}
+
+TEST_F(Window, MouseEventsReachTheEngineWithYUp) {
+  FrontendEngine fe;
+  ASSERT_TRUE(fe.engine.loadSceneNow("render"));
+  int frame = 0;
+  Vec2 seen;
+  bool pressed = false;
+  runWindow(fe.engine, {}, [&](Engine& e) {
+    if (frame == 0) {
+      SDL_Event down{};
+      down.type = SDL_MOUSEBUTTONDOWN;
+      down.button.button = SDL_BUTTON_LEFT;
+      down.button.x = 99;
+      down.button.y = 19;
+      SDL_PushEvent(&down);
+    } else if (frame == 2) {
+      pressed = e.input().pointerHeld();
+      seen = e.input().pointerPosition();
+    }
+    return ++frame < 3;
+  });
+  EXPECT_TRUE(pressed);
+  EXPECT_FLOAT_EQ(seen.x, 99.5f);
+  EXPECT_FLOAT_EQ(seen.y, 720.0f - 19.5f);
+}
+
+TEST_F(Window, EndsWhenTheGameQuitsOrTheWindowCloses) {
+  {
+    FrontendEngine fe;
+    ASSERT_TRUE(fe.engine.loadSceneNow("render"));
+    int calls = 0;
+    runWindow(fe.engine, {}, [&](Engine& e) {
+      if (++calls == 2) e.service<App>().quit();
+      return calls < 100;
+    });
+    EXPECT_EQ(calls, 2);
+  }
+  {
+    FrontendEngine fe;
+    ASSERT_TRUE(fe.engine.loadSceneNow("render"));
+    int calls = 0;
+    runWindow(fe.engine, {}, [&](Engine&) {
+      if (++calls == 2) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+      }
+      return calls < 100;
+    });
+    EXPECT_EQ(calls, 2);
+  }
+}
+
+TEST_F(Window, ExitsAfterTheFirstPresentedFrameWhenAsked) {
+  FrontendEngine fe;
+  ASSERT_TRUE(fe.engine.loadSceneNow("render"));
+  WindowOptions options;
+  options.exitAfterFirstFrame = true;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(runWindow(fe.engine, options, {}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "first frame presented\n");
+  EXPECT_EQ(fe.engine.time().frame, 1u);
+}
+
+TEST(Preferences, AreAFolderOfTheGameThatSdlMakes) {
+  TempFolder home;
+  std::string folder;
+  {
+    ScopedEnv data("XDG_DATA_HOME", home.path().c_str());
+    folder = preferencesFolder();
+  }
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.rfind(home.path().string(), 0), 0u) << folder;
+  EXPECT_NE(folder.find("bakeshop"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+}  // namespace
+}  // namespace bake::test
