@@ -16,7 +16,10 @@ namespace {
 
 constexpr int kMinSide = 32;
 constexpr int kMaxSide = 4096;
-constexpr int kPreviewDivisor = 4;  // previews have a quarter of the full size's width and height
+// Previews have a quarter to an eighth of the full size's width and height.
+constexpr int kMinPreviewDivisor = 4;
+constexpr int kMaxPreviewDivisor = 8;
+constexpr double kPreviewMs = 3.0;
 constexpr int kMinBandRows = 16;
 
 bool readWholeFile(const std::string& path, std::string& out) {
@@ -165,10 +168,13 @@ Picture PictureCache::rasterise(Entry& entry, const SpriteInfo& info, int side) 
       aspect >= 1.0f ? side : std::max(1, static_cast<int>(std::lround(longSide * aspect)));
   const int h =
       aspect >= 1.0f ? std::max(1, static_cast<int>(std::lround(longSide / aspect))) : side;
-  const bool preview =
-      progressive_ && costNs(entry, static_cast<double>(w) * h) / 1e6 > remainingMs();
-  const int rw = preview ? std::max(8, w / kPreviewDivisor) : w;
-  const int rh = preview ? std::max(8, h / kPreviewDivisor) : h;
+  const double fullMs = costNs(entry, static_cast<double>(w) * h) / 1e6;
+  const bool preview = progressive_ && fullMs > remainingMs();
+  // The preview is small enough to take about kPreviewMs, but not below an eighth of the size.
+  const int divisor = std::clamp(static_cast<int>(std::ceil(std::sqrt(fullMs / kPreviewMs))),
+                                 kMinPreviewDivisor, kMaxPreviewDivisor);
+  const int rw = preview ? std::max(8, w / divisor) : w;
+  const int rh = preview ? std::max(8, h / divisor) : h;
   std::string problem;
   const double start = nowMs();
   SurfacePtr surface = rasteriseSvg(entry.svg, rw, rh, problem);

@@ -4,7 +4,7 @@
 // and again. A missing or broken picture is reported once and drawn as a checker placeholder.
 //
 // Progressive mode (the window): rasterising is held to a time budget per frame. A picture that
-// would not fit the budget shows a quick quarter-size preview first, and its full size is
+// would not fit the budget shows a quick small preview first, and its full size is
 // rasterised a band of rows at a time over the next frames, so a large background neither
 // delays the first frame nor stalls a later one. Without it (screenshots) every picture is drawn
 // at full size at once: the same pixels on every run.

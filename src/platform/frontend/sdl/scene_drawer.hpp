@@ -44,7 +44,7 @@ class SceneDrawer {
   // Progressive pictures (the window): rasterising keeps to a time budget each frame, and large
   // pictures show a preview until their full size is ready. Off by default (screenshots).
   void setProgressive(bool on);
-  static constexpr double kFirstFrameBudgetMs = 25.0;
+  static constexpr double kFirstFrameBudgetMs = 8.0;
   static constexpr double kFrameBudgetMs = 6.0;
 
   PictureCache& pictures() { return pictures_; }

@@ -70,8 +70,14 @@ class Installed {
 };
 
 RendererPtr makeRenderer(SDL_Window* window, Log& log) {
-  RendererPtr r(
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  constexpr Uint32 kAccelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+  // On X11, OpenGL through EGL starts markedly faster than through GLX; a machine without EGL
+  // gets GLX on the second try.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  RendererPtr r(SDL_CreateRenderer(window, -1, kAccelerated));
+  if (r) return r;
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+  r.reset(SDL_CreateRenderer(window, -1, kAccelerated));
   if (r) return r;
   log.info(std::string("no accelerated renderer (") + SDL_GetError() +
            "); drawing with the software renderer");
