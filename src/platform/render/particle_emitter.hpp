@@ -47,7 +47,7 @@ class ParticleEmitter : public Component {
   float sizeMin = 0.08f, sizeMax = 0.16f;
   float spinMax = 360.0f;  // degrees per second, either way
   Vec2 area;               // particles start anywhere in this box around the object
-  std::vector<Color> colors{Color::white()};
+  std::vector<Color> colors = std::vector<Color>(1, Color::white());
   std::string sprite;  // catalogue picture for each particle; empty: a square
   int sortingOrder = 0;
   bool fadeOut = true;     // alpha falls to 0 over the last third of a particle's life
