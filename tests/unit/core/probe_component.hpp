@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "unit/log_capture.hpp"
 
 namespace bake::test {
 
@@ -51,17 +52,6 @@ class Recorder : public Component {
  private:
   std::vector<std::string>* log_;
   std::string tag_;
-};
-
-// Collects the engine's log lines.
-struct LogCapture {
-  explicit LogCapture(Engine& e) {
-    e.log().addSink([this](LogLevel l, const std::string& t) {
-      (l == LogLevel::Error ? errors : infos).push_back(t);
-    });
-  }
-  std::vector<std::string> errors;
-  std::vector<std::string> infos;
 };
 
 inline void frames(Engine& e, int n, float dt = 1.0f / 60.0f) {

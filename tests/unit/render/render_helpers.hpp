@@ -7,19 +7,10 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "unit/log_capture.hpp"
 #include "platform/render/sprite_catalog.hpp"
 
 namespace bake::test {
-
-struct LogCapture {
-  explicit LogCapture(Engine& e) {
-    e.log().addSink([this](LogLevel l, const std::string& t) {
-      (l == LogLevel::Error ? errors : infos).push_back(t);
-    });
-  }
-  std::vector<std::string> errors;
-  std::vector<std::string> infos;
-};
 
 struct TraceRecorder : EngineObserver {
   void onParticles(const std::string& emitter) override { events.push_back("play " + emitter); }
