@@ -115,8 +115,7 @@ void Engine::step(float dt, float realDt) {
 
 void Engine::startAndUpdate() {
   frameComponents_.clear();
-  scene_->forEach([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
+  scene_->forEachActive([&](GameObject& o) {
     for (auto& c : o.components())
       if (c->enabled_ && !c->removed_ && c->awoken_) frameComponents_.push_back(c.get());
   });

@@ -39,6 +39,12 @@ class Scene {
   void forEach(F&& f) const {
     for (auto* r : roots_) visit(*r, f);
   }
+  // Only the objects active in the hierarchy and not going away, in scene order; cheaper than
+  // forEach plus a test per object, since inactive subtrees are skipped whole.
+  template <class F>
+  void forEachActive(F&& f) const {
+    for (auto* r : roots_) visitActive(*r, f);
+  }
   const std::vector<GameObject*>& roots() const { return roots_; }
   std::size_t size() const { return objects_.size(); }
 
@@ -54,6 +60,12 @@ class Scene {
   static void visit(GameObject& o, F& f) {
     f(o);
     for (std::size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i], f);
+  }
+  template <class F>
+  static void visitActive(GameObject& o, F& f) {
+    if (!o.active_ || o.destroyed_) return;
+    f(o);
+    for (std::size_t i = 0; i < o.children_.size(); ++i) visitActive(*o.children_[i], f);
   }
   void destroyNow(GameObject& o);
   void detach(GameObject& o);

@@ -10,10 +10,11 @@ namespace bake {
 namespace {
 std::vector<BoxCollider*> liveColliders(Engine& engine) {
   std::vector<BoxCollider*> out;
-  engine.scene().forEach([&](GameObject& o) {
-    if (!o.activeInHierarchy() || o.goingAway()) return;
-    for (BoxCollider* c : o.getAll<BoxCollider>())
-      if (c->enabled()) out.push_back(c);
+  engine.scene().forEachActive([&](GameObject& o) {
+    for (const auto& comp : o.components()) {
+      if (comp->removed() || !comp->enabled()) continue;
+      if (auto* c = dynamic_cast<BoxCollider*>(comp.get())) out.push_back(c);
+    }
   });
   return out;
 }
