@@ -22,15 +22,6 @@ constexpr double kTimeEpsilon = 1e-9;
 // The collider a button adds for itself has this depth.
 constexpr float kButtonDepth = 0.2f;
 
-// Whether `object` is still one of the scene's objects (references from scene files are plain
-// pointers, and the object they name may have been destroyed since).
-bool inScene(const Scene& scene, const GameObject* object) {
-  if (!object) return false;
-  bool found = false;
-  scene.forEach([&](GameObject& o) { found = found || &o == object; });
-  return found;
-}
-
 bool owns(const GameObject& object, const Component* c) {
   for (const auto& own : object.components())
     if (own.get() == c) return !own->removed();
@@ -103,7 +94,7 @@ void TouchButton::findCamera() {
 
 Camera* TouchButton::camera() {
   if (viewCamera_ &&
-      !(inScene(scene(), viewCameraObject_) && owns(*viewCameraObject_, viewCamera_)))
+      !(scene().contains(viewCameraObject_) && owns(*viewCameraObject_, viewCamera_)))
     setViewCamera(nullptr);
   if (!viewCamera_) findCamera();
   return viewCamera_;
@@ -140,7 +131,7 @@ void TouchButton::showSprite(int id) {
 
 void TouchButton::sendMessage(const std::string& name) {
   if (name.empty() || !targetObject) return;
-  if (!inScene(scene(), targetObject)) {
+  if (!scene().contains(targetObject)) {
     engine().log().error("TouchButton on \"" + gameObject().name() +
                          "\": its target object no longer exists; \"" + name + "\" not sent");
     targetObject = nullptr;

@@ -41,6 +41,12 @@ GameObject& Scene::require(std::string_view name) const {
   throw MissingObject("no active object named \"" + std::string(name) + "\"");
 }
 
+bool Scene::contains(const GameObject* object) const {
+  return object &&
+         std::any_of(objects_.begin(), objects_.end(),
+                     [&](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
+}
+
 std::vector<GameObject*> Scene::ordered() const {
   std::vector<GameObject*> out;
   out.reserve(objects_.size());

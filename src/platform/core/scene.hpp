@@ -33,6 +33,10 @@ class Scene {
     return require(name).require<T>();
   }
 
+  // Whether the object is still one of the scene's (plain pointers from scene files may name an
+  // object destroyed since). True until the end of the frame in which it is destroyed.
+  bool contains(const GameObject* object) const;
+
   // Objects in scene order: roots in creation order, each followed by its children, depth first.
   std::vector<GameObject*> ordered() const;
   template <class F>
