@@ -25,10 +25,11 @@ void Camera::configure(Fields& f) {
 Camera* Camera::main(Engine& engine) {
   Camera* tagged = nullptr;
   Camera* first = nullptr;
-  engine.scene().forEach([&](GameObject& o) {
-    if (tagged || !o.activeInHierarchy() || o.goingAway()) return;
-    for (Camera* c : o.getAll<Camera>()) {
-      if (!c->enabled()) continue;
+  engine.scene().forEachActive([&](GameObject& o) {
+    if (tagged) return;
+    for (const auto& comp : o.components()) {
+      auto* c = dynamic_cast<Camera*>(comp.get());
+      if (!c || c->removed() || !c->enabled()) continue;
       if (o.tag() == "MainCamera") {
         tagged = c;
         return;
