@@ -1,5 +1,6 @@
 #include "levels/register_game.hpp"
 
+#include "levels/donut/register_donut.hpp"
 #include "shell/register_shell.hpp"
 #include "toolkit/register_toolkit.hpp"
 
@@ -9,6 +10,7 @@ void registerGame(ComponentRegistry& registry) {
   registerPlatformComponents(registry);
   registerToolkit(registry);
   registerShell(registry);
+  registerDonutLevel(registry);
 }
 
 }  // namespace bake

@@ -1,0 +1,7 @@
+#include "levels/donut/register_donut.hpp"
+
+namespace bake {
+
+void registerDonutMixing(ComponentRegistry& /*registry*/) {}
+
+}  // namespace bake
