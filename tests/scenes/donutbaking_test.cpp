@@ -551,6 +551,8 @@ TEST_F(Frying, TheOffStepPutsTheStoveOutForGood) {
   // No switch reaches this step in the scene (the off switch's collider opens only after the last
   // flip, when its button is switched off), so the step is called as the button would.
   stoveOn(p);
+  // The switch's own green burst has settled.
+  ASSERT_TRUE(p.waitUntil([&] { return !emitter(p, "green").isPlaying(); }, 5.0));
   const auto mark = p.mark();
   p.object("Bakingdonut")->require<bakingdonut>().offbtn();
   p.frame();
