@@ -170,9 +170,9 @@ TEST_F(Frying, StartsWithTheStoveOffTheArrowOnTheSwitchAndNothingToCarry) {
     EXPECT_EQ(p.object(d.area)->tag(), "change");
     EXPECT_FALSE(draggable(p, d.name));
   }
-  // The spatula and the Next button wait out of view.
-  EXPECT_GT(where(p, "spoon").x, 5.33f + 0.8f);
-  EXPECT_GT(where(p, "Next").y, 3.0f + 0.6f);
+  // The spatula and the Next button wait out of view, also on screens wider or taller than 16:9.
+  EXPECT_GT(where(p, "spoon").x, 7.0f + 0.8f);
+  EXPECT_GT(where(p, "Next").y, 4.0f + 0.6f);
   // The arrow bobs down and up over the switch.
   EXPECT_FLOAT_EQ(alphaOf(p, "Arrow1"), 1.0f);
   const Vec3 a0 = where(p, "Arrow1");
@@ -339,6 +339,7 @@ TEST(FryingLetGo, OutsideThePanTheThingGoesBackToItsRestAtOnce) {
 }
 
 TEST_F(Frying, TheDonutsFryFiveSecondsBeforeTheSpatulaComesAndOpensTheFirstFlip) {
+  const Vec3 waiting = where(p, "spoon");
   stoveOn(p);
   putInPan(p, kDonuts[0]);
   putInPan(p, kDonuts[1]);
@@ -348,7 +349,7 @@ TEST_F(Frying, TheDonutsFryFiveSecondsBeforeTheSpatulaComesAndOpensTheFirstFlip)
   ASSERT_TRUE(p.release());
   const double dropped = p.engine().time().game;
   p.wait(4.9);
-  EXPECT_TRUE(at(p, "spoon", kSpoonGone.x, kSpoonGone.y, 1e-5f));
+  EXPECT_TRUE(at(p, "spoon", waiting.x, waiting.y, 1e-5f));
   EXPECT_FALSE(draggable(p, "spoon"));
   EXPECT_TRUE(p.waitUntil([&] { return draggable(p, "spoon"); }, 2.0));
   EXPECT_NEAR(p.engine().time().game - dropped, 6.0, 0.05);
