@@ -91,14 +91,15 @@ void ParticleEmitter::stop(bool withChildren) {
 }
 
 void ParticleEmitter::playSelf() {
-  // Already playing: it keeps playing. A scene may ask for the same effect on every frame (the
+  // Still emitting: it keeps playing. A scene may ask for a flowing effect on every frame (the
   // bubbles of the oil while a donut is held over the pan); that must not pile up a burst a
-  // frame. An emitter whose emission has ended while its particles still fly starts emitting
-  // again, without a new burst.
+  // frame. A flowing emitter whose emission has ended while its particles still fly starts
+  // emitting again, without a new burst. A burst-only emitter (confetti) bursts on every play,
+  // so every cheer shows.
   if (emitting_) return;
-  if (!particles_.empty()) {
-    emitting_ = looping || (rate > 0.0f && duration > 0.0f);
-    if (!emitting_) return;
+  const bool flows = looping || (rate > 0.0f && duration > 0.0f);
+  if (flows && !particles_.empty()) {
+    emitting_ = true;
     emitTime_ = 0.0f;
     emitCarry_ = 0.0f;
     engine().events().each([&](EngineObserver& o) { o.onParticles(gameObject().name()); });

@@ -22,10 +22,7 @@ std::vector<Particle> burstOf(std::uint32_t seed, int playsBefore) {
   Engine e;
   auto& p = confetti(e, "red");
   p.seed = seed;
-  for (int i = 0; i < playsBefore; ++i) {
-    p.play();
-    while (p.isPlaying()) frames(e, 1);  // a new burst needs the last one to have ended
-  }
+  for (int i = 0; i < playsBefore; ++i) p.play();
   p.play();
   frames(e, 1);
   const auto& all = p.particles();
@@ -133,8 +130,9 @@ TEST(ParticleEmitter, PlayAndStopReachActiveChildrenAndAreTraced) {
   EXPECT_TRUE(child.isPlaying());
   EXPECT_TRUE(grandchild.isPlaying());
   EXPECT_FALSE(hidden.isPlaying());
-  child.play(false);  // still playing: it keeps playing and nothing new is traced
-  EXPECT_EQ(trace.events, (std::vector<std::string>{"play cheer", "play red", "play green"}));
+  child.play(false);
+  EXPECT_EQ(trace.events,
+            (std::vector<std::string>{"play cheer", "play red", "play green", "play red"}));
 
   trace.events.clear();
   parent.looping = child.looping = true;
@@ -148,7 +146,7 @@ TEST(ParticleEmitter, PlayAndStopReachActiveChildrenAndAreTraced) {
   e.events().remove(&trace);
 }
 
-TEST(ParticleEmitter, PlayingWhilePlayingKeepsPlayingWithoutANewBurst) {
+TEST(ParticleEmitter, AFlowingEmitterPlayedAgainKeepsFlowingWithoutANewBurst) {
   // The oil's bubbles are asked for on every frame a donut is held over the pan.
   Engine e;
   auto& bubbles = confetti(e, "bubbles");
@@ -169,15 +167,12 @@ TEST(ParticleEmitter, PlayingWhilePlayingKeepsPlayingWithoutANewBurst) {
   EXPECT_LE(most, 12u);
   EXPECT_GE(fewest, 1u);
 
-  // A burst-only emitter asked again while its burst flies adds nothing.
+  // Confetti (a burst only) bursts again on every cheer, also while the last one still falls.
   auto& red = confetti(e, "red");
   red.play();
+  frames(e, 1);
   red.play();
-  EXPECT_EQ(red.particles().size(), 20u);
-  while (red.isPlaying()) frames(e, 1);
-  red.play();  // once it is over, a play is a new burst
-  EXPECT_EQ(red.particles().size(), 20u);
-  EXPECT_TRUE(red.isPlaying());
+  EXPECT_EQ(red.particles().size(), 40u);
 }
 
 TEST(ParticleEmitter, PlayOnAwakeAndSettingsFromTheSceneFile) {
