@@ -8,7 +8,7 @@ and sprinkle scatter are computed here so every glaze and pattern shares one sha
 scatter is seeded, so running the script again writes the same files.
 
     python3 tools/art/donut_decoration_art.py            # writes the SVGs
-    python3 tools/art/donut_decoration_art.py --preview  # also writes /tmp preview composites
+    python3 tools/art/donut_decoration_art.py --preview  # also writes a preview composite
 """
 
 import math
@@ -292,36 +292,43 @@ def inner_svg(path, prefix):
     return text
 
 
-def preview(out_path, fruit_place):
+# Where the scene puts a fruit layer on a donut, in the donut's viewBox: the fruit's pivot point
+# and its scale (the fruit picture is 160 x 120 with its pivot at (0.5, 0.1) from the bottom-left).
+FRUIT_ON_DONUT = (120, 52, 0.9)
+
+# A plain cupcake (wrapper and a dome of cream) to check that the fruit sits on it too.
+CUPCAKE_MOCK = ('<path d="M40 110 L60 180 H180 L200 110 Z" fill="#8cd3ff" stroke="#5a3825" '
+                'stroke-width="6" stroke-linejoin="round"/>'
+                '<path d="M26 112 Q30 40 120 36 Q210 40 214 112 Z" fill="#fff4e0" '
+                'stroke="#5a3825" stroke-width="6" stroke-linejoin="round"/>')
+
+
+def fruit_at(file, prefix, x, y, scale):
+    return (f'<g transform="translate({f(x - 80 * scale)} {f(y - 108 * scale)}) scale({scale})">'
+            + inner_svg(os.path.join(SPRITES, file), prefix) + "</g>")
+
+
+def preview(out_path):
+    """Every glaze with every sprinkle pattern and a fruit on the donut, and each fruit on a
+    plain cupcake, stacked as the game draws them."""
     cells = []
-    names_glaze = list(GLAZES)
-    names_sprinkle = list(SPRINKLES)
-    fruits = [FRUIT_FILES[k] for k in sorted(FRUIT_FILES)]
     w, h = 260, 200
-    n = 0
-    for row in range(4):
-        for col in range(4):
-            g = GLAZES[names_glaze[col]][0]
-            s = SPRINKLES[names_sprinkle[row]][0]
-            fr = fruits[(row + col) % 4][0] if fruits else None
-            x, y = col * w + 10, row * h + 20
-            parts = [inner_svg(os.path.join(SPRITES, "donut_fried.svg"), f"d{n}_"),
-                     inner_svg(os.path.join(SPRITES, g), f"g{n}_"),
-                     inner_svg(os.path.join(SPRITES, s), f"s{n}_")]
-            cell = f'<g transform="translate({x} {y})">' + "".join(parts)
-            fx, fy, fs = fruit_place
-            if fr is None:
-                cells.append(cell + "</g>")
-                n += 1
-                continue
-            # The fruit picture is 160 x 120 with its pivot at (0.5, 0.1) from the bottom-left.
-            cell += (f'<g transform="translate({f(fx - 80 * fs)} {f(fy - 108 * fs)}) scale({fs})">'
-                     + inner_svg(os.path.join(SPRITES, fr), f"f{n}_") + "</g>")
-            cell += "</g>"
-            cells.append(cell)
-            n += 1
-    text = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {4 * w} {4 * h}">'
-            f'<rect width="{4 * w}" height="{4 * h}" fill="#f6e7d0"/>' + "".join(cells) + "</svg>")
+    fruits = [file for file, _ in FRUITS.values()]
+    for row, (sprinkle_file, *_rest) in enumerate(SPRINKLES.values()):
+        for col, (glaze_file, *_shades) in enumerate(GLAZES.values()):
+            n = row * 4 + col
+            fx, fy, fs = FRUIT_ON_DONUT
+            cells.append(f'<g transform="translate({col * w + 10} {row * h + 20})">'
+                         + inner_svg(os.path.join(SPRITES, "donut_fried.svg"), f"d{n}_")
+                         + inner_svg(os.path.join(SPRITES, glaze_file), f"g{n}_")
+                         + inner_svg(os.path.join(SPRITES, sprinkle_file), f"s{n}_")
+                         + fruit_at(fruits[(row + col) % 4], f"f{n}_", fx, fy, fs) + "</g>")
+    for col, file in enumerate(fruits):
+        cells.append(f'<g transform="translate({col * w + 10} {4 * h + 40})">' + CUPCAKE_MOCK
+                     + fruit_at(file, f"c{col}_", 120, 44, 1.0) + "</g>")
+    text = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {4 * w} {5 * h + 40}">'
+            f'<rect width="{4 * w}" height="{5 * h + 40}" fill="#f6e7d0"/>' + "".join(cells)
+            + "</svg>")
     with open(out_path, "w") as out:
         out.write(text)
 
@@ -506,7 +513,6 @@ FRUITS = {
     "fruits (3)": ("fruit_blueberries.svg", fruit_blueberries),
     "fruits (4)": ("fruit_kiwi.svg", fruit_kiwi),
 }
-FRUIT_FILES = {name: (file,) for name, (file, _) in FRUITS.items()}
 
 
 def write_fruits():
@@ -818,7 +824,9 @@ def main():
     write_fruits()
     write_ui()
     if "--preview" in sys.argv:
-        preview("/tmp/deco/preview_layers.svg", (120, 52, 0.9))
+        out = os.path.join(os.environ.get("TMPDIR", "/tmp"), "donut_decoration_preview.svg")
+        preview(out)
+        print("preview:", out)
 
 
 if __name__ == "__main__":
