@@ -88,6 +88,9 @@ void Physics::physicsPhase(Engine& engine) {
     }
     shapes.push_back(s);
   }
+  // One contact per pair of objects: an object with two colliders (a large one for the finger
+  // and a trigger on its blade, say) meets another object once, through the first of its
+  // touching collider pairs.
   std::vector<Contact> touching;
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     for (std::size_t j = i + 1; j < colliders.size(); ++j) {
@@ -99,24 +102,33 @@ void Physics::physicsPhase(Engine& engine) {
       const Shape& sb = shapes[j];
       if (sa.hi.x < sb.lo.x || sb.hi.x < sa.lo.x || sa.hi.y < sb.lo.y || sb.hi.y < sa.lo.y)
         continue;
-      if (quadsOverlap(sa.corners, sb.corners)) touching.push_back({a, b});
+      if (!quadsOverlap(sa.corners, sb.corners)) continue;
+      const Contact c{a, b};
+      if (std::none_of(touching.begin(), touching.end(),
+                       [&](const Contact& k) { return k.sameObjects(c); }))
+        touching.push_back(c);
     }
   }
+  auto findObjects = [](std::vector<Contact>& in, const Contact& c) {
+    return std::find_if(in.begin(), in.end(), [&](const Contact& k) { return k.sameObjects(c); });
+  };
 
   std::vector<Contact> previous = std::move(contacts_);
-  // Contacts that go on keep their place; new ones follow in scene order.
+  // Contacts that go on keep their place (with the collider pair that touches now); new ones
+  // follow in scene order.
   contacts_.clear();
   std::vector<Contact> ended;
   for (const Contact& c : previous) {
-    if (std::find(touching.begin(), touching.end(), c) != touching.end()) {
-      contacts_.push_back(c);
+    auto now = findObjects(touching, c);
+    if (now != touching.end()) {
+      contacts_.push_back(*now);
     } else {
       ended.push_back(c);
     }
   }
   std::vector<Contact> began;
   for (const Contact& c : touching)
-    if (std::find(previous.begin(), previous.end(), c) == previous.end()) began.push_back(c);
+    if (findObjects(previous, c) == previous.end()) began.push_back(c);
   const std::size_t staying = contacts_.size();
   contacts_.insert(contacts_.end(), began.begin(), began.end());
 
@@ -128,13 +140,32 @@ void Physics::physicsPhase(Engine& engine) {
     if (!deliverPair(engine, i < staying ? Kind::Stay : Kind::Enter, current[i])) return;
 }
 
+std::optional<Physics::Contact> Physics::otherTouchingPair(const Contact& k,
+                                                           const BoxCollider& gone) {
+  auto live = [&](const GameObject& o) {
+    std::vector<BoxCollider*> out;
+    for (BoxCollider* b : o.getAll<BoxCollider>())
+      if (b != &gone && b->enabled()) out.push_back(b);
+    return out;
+  };
+  for (BoxCollider* a : live(k.first->gameObject()))
+    for (BoxCollider* b : live(k.second->gameObject()))
+      if ((a->isTrigger || b->isTrigger) && a->overlaps(*b)) return Contact{a, b};
+  return std::nullopt;
+}
+
 void Physics::componentRemoved(Component& c) {
   auto* collider = dynamic_cast<BoxCollider*>(&c);
   if (!collider) return;
-  // Removed after this frame's contacts were worked out: the partner still hears the parting.
+  // Removed after this frame's contacts were worked out: the partner still hears the parting,
+  // unless another collider pair of the same two objects still touches and carries the contact.
   std::vector<Contact> ended;
-  std::erase_if(contacts_, [&](const Contact& k) {
+  std::erase_if(contacts_, [&](Contact& k) {
     if (k.first != collider && k.second != collider) return false;
+    if (auto other = otherTouchingPair(k, *collider)) {
+      k = *other;
+      return false;
+    }
     ended.push_back(k);
     return true;
   });

@@ -21,10 +21,12 @@ struct RayHit {
 // (equal distances in scene order). Physics::raycastAll without needing the system.
 std::vector<RayHit> raycastColliders(Engine& engine, const Ray& ray, float maxDistance = 1e30f);
 
-// Trigger contacts: after each frame's updates, every pair of enabled colliders on active objects
-// of which at least one is a trigger and whose boxes overlap gets triggerEnter on the first frame,
-// triggerStay on later frames and triggerExit when they part, when one is disabled, removed or
-// destroyed. Both objects' components receive the events, each with the other collider.
+// Trigger contacts: after each frame's updates, every pair of objects with enabled colliders whose
+// boxes overlap, at least one of the two colliders a trigger, gets triggerEnter on the first
+// frame, triggerStay on later frames and triggerExit when they part, when a collider is disabled,
+// removed or destroyed. Both objects' components receive the events, each with the other
+// object's collider. An object with several colliders meets another object once: the contact
+// lasts while any of their collider pairs touches.
 class Physics : public System {
  public:
   // The nearest hit of any enabled collider on an active object, within maxDistance.
@@ -36,16 +38,22 @@ class Physics : public System {
   void sceneUnloading(Engine& engine) override;
 
  private:
+  // Two objects touching, through one of their touching collider pairs.
   struct Contact {
     BoxCollider* first;  // earlier in scene order
     BoxCollider* second;
-    friend bool operator==(const Contact&, const Contact&) = default;
+    bool sameObjects(const Contact& o) const {
+      return &first->gameObject() == &o.first->gameObject() &&
+             &second->gameObject() == &o.second->gameObject();
+    }
   };
   enum class Kind { Enter, Stay, Exit };
   // Sends one event to the active, enabled components of self's object. Returns false when the
   // scene was unloaded by a handler, so the caller stops.
   bool deliver(Engine& engine, Kind kind, BoxCollider& self, BoxCollider& other);
   bool deliverPair(Engine& engine, Kind kind, const Contact& c);
+  // Another touching collider pair of the contact's two objects, without `gone`.
+  static std::optional<Contact> otherTouchingPair(const Contact& k, const BoxCollider& gone);
 
   // Contacts in the order they began, so events come in the same order on every run.
   std::vector<Contact> contacts_;

@@ -91,6 +91,19 @@ void ParticleEmitter::stop(bool withChildren) {
 }
 
 void ParticleEmitter::playSelf() {
+  // Already playing: it keeps playing. A scene may ask for the same effect on every frame (the
+  // bubbles of the oil while a donut is held over the pan); that must not pile up a burst a
+  // frame. An emitter whose emission has ended while its particles still fly starts emitting
+  // again, without a new burst.
+  if (emitting_) return;
+  if (!particles_.empty()) {
+    emitting_ = looping || (rate > 0.0f && duration > 0.0f);
+    if (!emitting_) return;
+    emitTime_ = 0.0f;
+    emitCarry_ = 0.0f;
+    engine().events().each([&](EngineObserver& o) { o.onParticles(gameObject().name()); });
+    return;
+  }
   const std::uint64_t base = seed != 0 ? seed : hashName(gameObject().name());
   random_.reseed(mix(base ^ mix(plays_)));
   ++plays_;

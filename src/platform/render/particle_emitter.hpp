@@ -56,6 +56,8 @@ class ParticleEmitter : public Component {
   // Plays this emitter and, by default, the emitters of its active descendants: a burst at once,
   // then `rate` per second for `duration` (or until stopped when looping). Each play reseeds the
   // emitter's generator from `seed` (or the object's name) and the number of plays so far.
+  // An emitter that is still emitting keeps playing as it is; one whose emission has ended but
+  // whose particles still live starts its emission again, without a burst.
   void play(bool withChildren = true);
   // Ends the emission; particles alive live out their lifetime.
   void stop(bool withChildren = true);

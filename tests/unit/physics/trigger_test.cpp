@@ -110,6 +110,36 @@ TEST(Triggers, PartnerRemovedByAHandlerStillGetsItsExit) {
   }
 }
 
+// A spatula with a large collider for the finger and a trigger on its blade meets a flip area
+// once: one enter when either starts touching, one exit when the last pair parts.
+TEST(Triggers, AnObjectWithTwoCollidersMeetsAnotherObjectOnce) {
+  World w;
+  auto& spoon = w.box("spoon", {3.0f, 0.0f, 0.0f}, {2.0f, 2.0f});  // the finger's collider
+  auto& blade = spoon.add<BoxCollider>();
+  blade.setSize({0.6f, 0.4f, 0.2f});
+  blade.isTrigger = true;
+  w.box("box1", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f}, true);
+  w.step();
+  EXPECT_EQ(w.take(), Events{});
+
+  spoon.setPosition({1.4f, 0.0f, 0.0f});  // only the large collider reaches the area
+  w.step();
+  EXPECT_EQ(w.take(), (Events{"spoon: enter box1", "box1: enter spoon"}));
+  spoon.setPosition({0.2f, 0.0f, 0.0f});  // now both do
+  w.step();
+  EXPECT_EQ(w.take(), (Events{"spoon: stay box1", "box1: stay spoon"}));
+
+  // Taking one collider away while the other still touches keeps the contact going.
+  spoon.get<BoxCollider>()->removeSelf();
+  w.step(2);
+  EXPECT_EQ(w.take(), (Events{"spoon: stay box1", "box1: stay spoon", "spoon: stay box1",
+                              "box1: stay spoon"}));
+
+  spoon.setPosition({3.0f, 0.0f, 0.0f});
+  w.step();
+  EXPECT_EQ(w.take(), (Events{"spoon: exit box1", "box1: exit spoon"}));
+}
+
 TEST(Triggers, SceneUnloadDropsContactsWithoutEvents) {
   World w;
   w.box("bowl", {}, {1, 1}, true);

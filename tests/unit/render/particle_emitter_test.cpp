@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/fields.hpp"
@@ -20,7 +22,10 @@ std::vector<Particle> burstOf(std::uint32_t seed, int playsBefore) {
   Engine e;
   auto& p = confetti(e, "red");
   p.seed = seed;
-  for (int i = 0; i < playsBefore; ++i) p.play();
+  for (int i = 0; i < playsBefore; ++i) {
+    p.play();
+    while (p.isPlaying()) frames(e, 1);  // a new burst needs the last one to have ended
+  }
   p.play();
   frames(e, 1);
   const auto& all = p.particles();
@@ -128,9 +133,8 @@ TEST(ParticleEmitter, PlayAndStopReachActiveChildrenAndAreTraced) {
   EXPECT_TRUE(child.isPlaying());
   EXPECT_TRUE(grandchild.isPlaying());
   EXPECT_FALSE(hidden.isPlaying());
-  child.play(false);
-  EXPECT_EQ(trace.events,
-            (std::vector<std::string>{"play cheer", "play red", "play green", "play red"}));
+  child.play(false);  // still playing: it keeps playing and nothing new is traced
+  EXPECT_EQ(trace.events, (std::vector<std::string>{"play cheer", "play red", "play green"}));
 
   trace.events.clear();
   parent.looping = child.looping = true;
@@ -142,6 +146,38 @@ TEST(ParticleEmitter, PlayAndStopReachActiveChildrenAndAreTraced) {
   EXPECT_EQ(trace.events, (std::vector<std::string>{"play cheer", "play red", "stop cheer",
                                                     "stop red", "stop green"}));
   e.events().remove(&trace);
+}
+
+TEST(ParticleEmitter, PlayingWhilePlayingKeepsPlayingWithoutANewBurst) {
+  // The oil's bubbles are asked for on every frame a donut is held over the pan.
+  Engine e;
+  auto& bubbles = confetti(e, "bubbles");
+  bubbles.burst = 6;
+  bubbles.rate = 10.0f;
+  bubbles.duration = 0.5f;
+  bubbles.lifetimeMin = bubbles.lifetimeMax = 0.4f;
+  std::size_t most = 0;
+  std::size_t fewest = 1000;
+  for (int i = 0; i < 120; ++i) {  // two seconds of play() every frame
+    bubbles.play();
+    frames(e, 1);
+    most = std::max(most, bubbles.particles().size());
+    fewest = std::min(fewest, bubbles.particles().size());
+  }
+  // One burst of 6, then 10 a second living 0.4 s: never more than a handful alive, and the oil
+  // bubbles on without a gap.
+  EXPECT_LE(most, 12u);
+  EXPECT_GE(fewest, 1u);
+
+  // A burst-only emitter asked again while its burst flies adds nothing.
+  auto& red = confetti(e, "red");
+  red.play();
+  red.play();
+  EXPECT_EQ(red.particles().size(), 20u);
+  while (red.isPlaying()) frames(e, 1);
+  red.play();  // once it is over, a play is a new burst
+  EXPECT_EQ(red.particles().size(), 20u);
+  EXPECT_TRUE(red.isPlaying());
 }
 
 TEST(ParticleEmitter, PlayOnAwakeAndSettingsFromTheSceneFile) {

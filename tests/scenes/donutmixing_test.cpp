@@ -1,0 +1,292 @@
+// The donut batter station played as a child would: each ingredient dragged into the bowl (and
+// the egg box tapped), the pours with their sounds and bursts, the beater dragged in and tapped,
+// the hundred beating steps, and Next to the fridge.
+#include <gtest/gtest.h>
+
+#include "levels/donut/donutmixing.hpp"
+#include "levels/donut/mixing_ingredient_drag.hpp"
+#include "platform/audio/sound_source.hpp"
+#include "platform/physics/box_collider.hpp"
+#include "platform/render/sprite_animator.hpp"
+#include "scene_checks.hpp"
+
+namespace bake {
+namespace {
+
+// Somewhere well inside the bowl's drop areas.
+constexpr float kBowlX = -0.35f;
+constexpr float kBowlY = -0.4f;
+
+class DonutMixing : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(p.load("donutmixing")); }
+
+  bool draggable(const std::string& name) {
+    GameObject* o = p.object(name);
+    return o && o->get<donut_drag>() != nullptr;
+  }
+  bool hasCollider(const std::string& name) { return p.object(name)->get<BoxCollider>(); }
+  bool emitted(const std::string& emitter, std::size_t since) {
+    for (const auto& e : p.since(since))
+      if (e["event"] == "particles" && e["emitter"] == emitter) return true;
+    return false;
+  }
+  bool sounded(const std::string& clip, std::size_t since) {
+    for (const auto& e : p.since(since))
+      if (e["event"] == "sound" && e["clip"] == clip) return true;
+    return false;
+  }
+  // Waits until the ingredient is offered, then drags it into the bowl.
+  void pourIn(const std::string& name) {
+    ASSERT_TRUE(p.waitUntil([&] { return draggable(name); }, 10.0)) << name << " never offered";
+    ASSERT_TRUE(p.drag(name).to(kBowlX, kBowlY)) << name;
+  }
+  // Waits until the object stands still at its place (its slide-in is over).
+  void waitUntilAt(const std::string& name, float x, float y) {
+    ASSERT_TRUE(p.waitUntil([&] { return at(p, name, x, y, 1e-3f); }, 10.0)) << name;
+  }
+  donutmixing& controller() { return p.object("Donutmixing")->require<donutmixing>(); }
+
+  TestPlayer p;
+};
+
+TEST_F(DonutMixing, StartsWithTheSaltOfferedAndTheArrowHidden) {
+  EXPECT_TRUE(p.played("letsplay"));
+  EXPECT_EQ(p.events("particles").front()["emitter"], "green");
+  EXPECT_EQ(controller().count, 0);
+  EXPECT_TRUE(draggable("salt"));
+  for (const char* other : {"milk", "flour", "egg", "sugarbowl", "meltedbutter", "beater"})
+    EXPECT_FALSE(draggable(other)) << other;
+  EXPECT_FLOAT_EQ(alphaOf(p, "Arrow"), 0.0f);
+  EXPECT_FLOAT_EQ(alphaOf(p, "material"), 0.0f);
+  EXPECT_FLOAT_EQ(alphaOf(p, "items"), 1.0f);
+  EXPECT_FLOAT_EQ(alphaOf(p, "anda"), 0.0f);
+  EXPECT_FALSE(buttonEnabled(p, "eggopen"));
+  EXPECT_FALSE(buttonEnabled(p, "beater"));
+  const float s0 = p.object("salt")->localScale().x;  // the shaker pulses
+  p.wait(0.3);
+  EXPECT_NE(p.object("salt")->localScale().x, s0);
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
+}
+
+TEST_F(DonutMixing, WholeBatterFromSaltToNext) {
+  // Salt: it pours while the finger is still down, shakes, and leaves to the right.
+  ASSERT_TRUE(p.press("salt"));
+  EXPECT_FLOAT_EQ(alphaOf(p, "Arrow"), 1.0f);
+  EXPECT_TRUE(p.played("touch"));
+  ASSERT_TRUE(p.moveTo(kBowlX, kBowlY));
+  EXPECT_FALSE(draggable("salt"));
+  EXPECT_FALSE(hasCollider("salt"));
+  EXPECT_FLOAT_EQ(alphaOf(p, "Arrow"), 0.0f);
+  ASSERT_TRUE(p.release());
+  auto mark = p.mark();
+  p.wait(2.2);
+  EXPECT_TRUE(sounded("saltsound", mark));
+  EXPECT_TRUE(emitted("saltpartical", mark));
+  EXPECT_NEAR(p.object("salt")->rotation(), 100.0f, 0.01f);
+  mark = p.mark();
+  ASSERT_TRUE(p.waitUntil([&] { return draggable("milk"); }, 4.0));
+  EXPECT_TRUE(sounded("hurrah", mark));
+  EXPECT_TRUE(emitted("red", mark));
+  EXPECT_TRUE(at(p, "salt", 7.207452f, 0.7357849f));
+
+  // Milk: the cap flies off, the bottle pours with the pouring sound, the heap grows to 0.1.
+  pourIn("milk");
+  mark = p.mark();
+  p.wait(3.1);
+  EXPECT_EQ(p.object("milk")->require<Sprite>().sortingOrder, 10);
+  EXPECT_TRUE(sounded("pouring", mark));
+  EXPECT_TRUE(emitted("milkpartical", mark));
+  // The cap flew off to the right and swung away with the tilting bottle: off the screen.
+  const Vec3 cap = where(p, "mtop");
+  EXPECT_TRUE(std::abs(cap.x) > 5.33f || std::abs(cap.y) > 3.0f) << cap.x << ", " << cap.y;
+  ASSERT_TRUE(p.waitUntil([&] { return draggable("flour"); }, 4.0));
+  EXPECT_NEAR(p.object("items")->localScale().y, 0.1f, 1e-4f);
+  EXPECT_FALSE(p.object("pouring")->require<SoundSource>().isPlaying());
+
+  // Flour: the heap grows to 0.3; then the egg box pulses and answers a tap.
+  pourIn("flour");
+  mark = p.mark();
+  ASSERT_TRUE(p.waitUntil([&] { return buttonEnabled(p, "eggopen"); }, 8.0));
+  EXPECT_TRUE(emitted("flourpartical", mark));
+  EXPECT_TRUE(emitted("yellow", mark));
+  EXPECT_NEAR(p.object("items")->localScale().y, 0.3f, 1e-4f);
+
+  // Egg: tapped out of its box, dragged over the bowl, it glides there and cracks.
+  ASSERT_TRUE(p.tap("eggopen"));
+  p.wait(0.25);
+  EXPECT_FALSE(buttonEnabled(p, "eggopen"));
+  EXPECT_TRUE(draggable("egg"));
+  waitUntilAt("eggopen", -6.61f, 0.6619343f);
+  mark = p.mark();
+  ASSERT_TRUE(p.drag("egg").to(kBowlX, kBowlY));
+  EXPECT_FALSE(hasCollider("egg"));
+  p.wait(0.7);
+  EXPECT_TRUE(at(p, "egg", -0.26f, 0.6619343f, 1e-3f));
+  EXPECT_TRUE(sounded("eggsound", mark));
+  EXPECT_TRUE(p.object("egg")->require<SpriteAnimator>().isPlaying() ||
+              p.object("egg")->require<Sprite>().sprite == "egg_open");
+  p.wait(1.0);
+  EXPECT_FLOAT_EQ(alphaOf(p, "anda"), 1.0f);
+  EXPECT_TRUE(sounded("rbest", mark));
+
+  // Sugar: it slides in already draggable, jumps to its place over the bowl and runs out.
+  EXPECT_TRUE(draggable("sugarbowl"));
+  waitUntilAt("sugarbowl", 3.033473f, -1.262312f);
+  ASSERT_TRUE(p.drag("sugarbowl").to(kBowlX, kBowlY));
+  EXPECT_TRUE(at(p, "sugarbowl", 1.473721f, 0.7357849f, 1e-3f));
+  mark = p.mark();
+  p.wait(4.6);
+  EXPECT_TRUE(emitted("sugarpartical", mark));
+  EXPECT_NEAR(p.object("items")->localScale().y, 0.4f, 1e-4f);
+  EXPECT_NEAR(p.object("sugar")->localScale().y, 0.6f, 1e-4f);
+  EXPECT_FALSE(sounded("hurrah", mark));  // the sugar ends without a cheer
+
+  // Butter: its pouring animation shows for 0.8 s, then a cheer.
+  EXPECT_TRUE(draggable("meltedbutter"));
+  waitUntilAt("meltedbutter", 3.033473f, -1.262312f);
+  ASSERT_TRUE(p.drag("meltedbutter").to(kBowlX, kBowlY));
+  EXPECT_TRUE(at(p, "meltedbutter", 0.56f, 0.7357849f, 1e-3f));
+  p.wait(2.1);
+  EXPECT_FLOAT_EQ(alphaOf(p, "ani"), 1.0f);
+  EXPECT_TRUE(p.object("ani")->require<SpriteAnimator>().isPlaying());
+  mark = p.mark();
+  p.wait(0.8);
+  EXPECT_FLOAT_EQ(alphaOf(p, "ani"), 0.0f);
+  EXPECT_TRUE(sounded("rbest", mark));
+  EXPECT_TRUE(emitted("yellow", mark));
+
+  // Beater: dragged in, it keeps its collider and waits for a tap under the arrow.
+  EXPECT_TRUE(draggable("beater"));
+  waitUntilAt("beater", 3.31f, 0.3f);
+  ASSERT_TRUE(p.drag("beater").to(kBowlX, kBowlY));
+  EXPECT_TRUE(at(p, "beater", 0.09f, 0.13f, 1e-3f));
+  EXPECT_TRUE(hasCollider("beater"));
+  EXPECT_FALSE(draggable("beater"));
+  EXPECT_FLOAT_EQ(alphaOf(p, "Arrow"), 1.0f);
+  EXPECT_TRUE(buttonEnabled(p, "beater"));
+
+  // Beating: a hundred fade steps 0.1 s apart, then the beater flies off and Next springs in.
+  mark = p.mark();
+  ASSERT_TRUE(p.tap("beater"));
+  ASSERT_TRUE(p.waitUntil([&] { return controller().count > 0; }, 1.0));
+  const double beganAt = p.engine().time().game;
+  EXPECT_TRUE(sounded("beatersound", mark));
+  EXPECT_FALSE(buttonEnabled(p, "beater"));
+  EXPECT_FLOAT_EQ(alphaOf(p, "Arrow"), 0.0f);
+  EXPECT_TRUE(p.object("ring")->require<SpriteAnimator>().isPlaying());
+  ASSERT_TRUE(p.waitUntil([&] { return controller().count > 100; }, 11.0));
+  EXPECT_NEAR(p.engine().time().game - beganAt, 10.0, 0.05);
+  EXPECT_EQ(controller().count, 101);
+  EXPECT_NEAR(alphaOf(p, "material"), 1.0f, 1e-3f);
+  EXPECT_NEAR(alphaOf(p, "items"), 0.0f, 1e-3f);
+  EXPECT_NEAR(alphaOf(p, "anda"), 0.0f, 1e-3f);
+  EXPECT_FALSE(p.object("ring")->require<SpriteAnimator>().isPlaying());
+  EXPECT_FALSE(p.object("beatersound")->require<SoundSource>().isPlaying());
+  EXPECT_TRUE(sounded("amazing", mark));
+  waitUntilAt("beater", -5.553287f, 4.793426f);
+  waitUntilAt("Next", 3.466926f, -0.68f);
+
+  ASSERT_TRUE(p.tap("Next"));
+  ASSERT_TRUE(p.waitUntil([&] { return p.engine().sceneName() == "fridgescene"; }, 1.0));
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
+}
+
+TEST_F(DonutMixing, AReleaseOutsideTheBowlPutsTheIngredientBackAtOnce) {
+  ASSERT_TRUE(p.drag("salt").to(3.5f, 1.8f));  // over the table, never over the bowl
+  EXPECT_TRUE(at(p, "salt", 2.244511f, -1.671394f, 1e-4f));
+  EXPECT_EQ(p.object("salt")->require<Sprite>().sortingOrder, 8);
+  EXPECT_FLOAT_EQ(alphaOf(p, "Arrow"), 0.0f);
+  EXPECT_TRUE(p.played("chun"));
+  EXPECT_TRUE(draggable("salt"));
+  EXPECT_TRUE(hasCollider("salt"));
+  const float s0 = p.object("salt")->localScale().x;  // its pulse goes on
+  p.wait(0.3);
+  EXPECT_NE(p.object("salt")->localScale().x, s0);
+}
+
+TEST_F(DonutMixing, TheIngredientsOwnPlaceDecidesThePour) {
+  // Grabbed by its right edge: the finger stays right of the bowl while the shaker is inside.
+  const Vec3 salt = where(p, "salt");
+  ASSERT_TRUE(p.press(salt.x + 0.45f, salt.y));
+  ASSERT_TRUE(p.moveTo(1.8f, 0.0f));
+  EXPECT_FALSE(draggable("salt"));
+  // It poured the moment it crossed the bowl's right edge, the finger still 0.45 further right.
+  EXPECT_LT(where(p, "salt").x, 1.53f);
+  EXPECT_GT(where(p, "salt").x, 1.45f);
+  ASSERT_TRUE(p.release());
+  EXPECT_FALSE(p.played("chun"));  // the drop ended the drag: the release does nothing
+}
+
+TEST_F(DonutMixing, TheEggBoxAnswersOneTapOnly) {
+  pourIn("salt");
+  pourIn("milk");
+  pourIn("flour");
+  ASSERT_TRUE(p.waitUntil([&] { return buttonEnabled(p, "eggopen"); }, 8.0));
+  ASSERT_TRUE(p.tap("eggopen"));
+  p.wait(0.3);
+  ASSERT_TRUE(p.tap("eggopen"));
+  p.wait(0.3);
+  EXPECT_EQ(p.object("egg")->getAll<donut_drag>().size(), 1u);
+}
+
+// The rule tables of both batter stations: drop areas, their strict bounds, the steps they call
+// and which drops keep their collider.
+TEST(MixingIngredientDrag, RuleTablesOfBothStations) {
+  struct Case {
+    const char* name;
+    std::span<const IngredientRule> table;
+    DropArea area;
+    const char* step;
+    bool keepsCollider;
+  };
+  const auto donut = donut_drag::table();
+  const auto cup = mixing_drag::table();
+  const Case cases[] = {
+      {"salt", donut, {-2.21f, 1.53f, -2.21f, 1.68f}, "saltwork", false},
+      {"milk", donut, {-2.21f, 1.53f, -2.21f, 1.68f}, "milkwork", false},
+      {"flour", donut, {-2.21f, 1.53f, -2.21f, 1.68f}, "flourwork", false},
+      {"egg", donut, {-2.21f, 1.53f, -2.21f, 1.68f}, "eggwork", false},
+      {"sugarbowl", donut, {-2.21f, 1.53f, -2.5f, 1.68f}, "sugarwork", false},
+      {"meltedbutter", donut, {-2.21f, 1.53f, -2.5f, 1.68f}, "butterwork", false},
+      {"beater", donut, {-2.21f, 1.53f, -2.21f, 1.68f}, "onbtn", true},
+      {"salt", cup, {-1.28f, 1.53f, -0.26f, 1.68f}, "saltwork", false},
+      {"milk", cup, {-1.28f, 1.53f, -0.26f, 1.68f}, "milkwork", false},
+      {"flour", cup, {-1.28f, 1.53f, -0.26f, 1.68f}, "flourwork", false},
+      {"bottel", cup, {-1.28f, 1.53f, -0.26f, 1.68f}, "bottelwork", false},
+      {"egg", cup, {-2.03f, 1.53f, -2.27f, 1.68f}, "eggwork", false},
+      {"beater", cup, {-2.03f, 1.53f, -2.27f, 1.68f}, "onbtn", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.table.data() == donut.data() ? " (donut)" : " (cup)"));
+    const IngredientRule* rule = nullptr;
+    for (const auto& r : c.table)
+      if (r.name == c.name) rule = &r;
+    ASSERT_NE(rule, nullptr);
+    ASSERT_TRUE(rule->area.has_value());
+    EXPECT_EQ(rule->step, c.step);
+    EXPECT_EQ(rule->keepsCollider, c.keepsCollider);
+    const DropArea& a = *rule->area;
+    EXPECT_FLOAT_EQ(a.left, c.area.left);
+    EXPECT_FLOAT_EQ(a.right, c.area.right);
+    EXPECT_FLOAT_EQ(a.bottom, c.area.bottom);
+    EXPECT_FLOAT_EQ(a.top, c.area.top);
+    // A point on a bound is outside; just inside is in.
+    const float midY = (c.area.bottom + c.area.top) / 2;
+    EXPECT_FALSE(a.contains({c.area.right, midY}));
+    EXPECT_TRUE(a.contains({c.area.right - 0.01f, midY}));
+    EXPECT_FALSE(a.contains({c.area.left, midY}));
+    // Every rest place lies outside the area: a press alone never pours.
+    EXPECT_FALSE(a.contains(rule->rest));
+  }
+  // The donut station carries a bottle but never pours it; the cup station has no dishes.
+  for (const auto& r : donut) {
+    if (r.name == "bottel") {
+      EXPECT_FALSE(r.area.has_value());
+    }
+  }
+  for (const auto& r : cup) EXPECT_NE(r.name, "sugarbowl");
+}
+
+}  // namespace
+}  // namespace bake
