@@ -197,6 +197,9 @@ TEST_F(Fridge, PlaysThroughFromTheShutDoorToNext) {
   EXPECT_TRUE(buttonEnabled(p, "opendoor"));
   EXPECT_TRUE(hidden("Arrow"));
   EXPECT_TRUE(shown("Arrow1"));
+  // The child looks into the fridge a while; meanwhile the confetti has fallen, so the next cheer
+  // bursts anew (an emitter played while its particles still fly does not burst again).
+  p.wait(2.5);
 
   // The bowl is picked up from the table: drawn in front, "Arrow" shows the way.
   mark = p.mark();
@@ -290,6 +293,7 @@ TEST_F(Fridge, PlaysThroughFromTheShutDoorToNext) {
   EXPECT_FALSE(buttonEnabled(p, "opendoor"));
   EXPECT_TRUE(shown("Arrow"));
   EXPECT_TRUE(hidden("Arrow1"));
+  p.wait(2.5);  // the green confetti falls
 
   // The chilled bowl is taken off the shelf: "Arrow1" shows the way back to the table.
   mark = p.mark();
@@ -326,11 +330,22 @@ TEST_F(Fridge, PlaysThroughFromTheShutDoorToNext) {
   EXPECT_TRUE(p.logs(LogLevel::Error).empty());
   mark = p.mark();
   ASSERT_TRUE(press("Next"));
-  std::vector<std::string> errors;
-  for (const auto& e : p.since(mark))
-    if (e["event"] == "log" && e["level"] == "error") errors.push_back(e["text"]);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("donutcutting"), std::string::npos) << errors[0];
+  // The cutting station is asked for: it loads, or, where it is not there, its load is refused
+  // with an error naming it, the only error of the whole scene.
+  bool asked = false;
+  std::vector<std::string> otherErrors;
+  for (const auto& e : p.since(mark)) {
+    if (e["event"] == "scene" && e["name"] == "donutcutting") asked = true;
+    if (e["event"] != "log" || e["level"] != "error") continue;
+    const std::string text = e["text"];
+    if (text.find("donutcutting") != std::string::npos && !asked) {
+      asked = true;
+    } else {
+      otherErrors.push_back(text);
+    }
+  }
+  EXPECT_TRUE(asked) << "no load of donutcutting";
+  EXPECT_THAT(otherErrors, ::testing::IsEmpty());
   EXPECT_TRUE(chilled());  // the flag outlives the scene until its next start
 }
 
