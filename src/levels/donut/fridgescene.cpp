@@ -48,23 +48,25 @@ void apply(Scene& scene, const ArrowChange (&changes)[2]) {
 // The rules of one dragged object in one state of the dough.
 struct DragRow {
   const char* object;
-  bool chilled;                 // the value of bakeddonet this row is for
-  ArrowChange onPress[2];       // after the sorting orders go up
-  DropArea area;                // where the object drops, tested on every drag frame
-  void (fridge_drag::*drop)();  // what the drop does
-  ArrowChange onRelease[2];     // a release outside the area, before the orders go back down
-  Vec2 rest;                    // where a release outside the area puts the object back at once
+  bool chilled;            // the value of bakeddonet this row is for
+  ArrowChange onPress[2];  // after the sorting orders go up
+  DropArea area;           // where the object drops, tested on every drag frame
+  void (fridge_drag::*drop)(bool keepCollider);  // what the drop does
+  bool keepsCollider;                            // the object stays touchable after the drop
+  ArrowChange onRelease[2];  // a release outside the area, before the orders go back down
+  Vec2 rest;                 // where a release outside the area puts the object back at once
 };
 
 // Before chilling the bowl goes from the table into the fridge; once chilled, from the shelf back
-// to the table. Each drop keeps the bowl's collider: it is picked up again later (from the shelf)
-// or stays touchable to no effect.
+// to the table. The first drop keeps the bowl's collider because it is picked up again from the
+// shelf; the last one keeps it too (only the drag goes), the bowl then takes touches to no effect.
 const DragRow kDragRows[] = {
     {"bowl",
      false,
      {{"Arrow", true}, {"Arrow1", false}},
      DropArea{-0.04f, 3.27f, -0.9f, 2.48f},
      &fridge_drag::intoFridge,
+     true,
      {{"Arrow", false}, {"Arrow1", true}},
      kTableRest},
     {"bowl",
@@ -72,6 +74,7 @@ const DragRow kDragRows[] = {
      {{"Arrow", false}, {"Arrow1", true}},
      DropArea{-3.89f, -1.09f, -2.43f, -0.66f},
      &fridge_drag::ontoTable,
+     true,
      {{"Arrow", true}, {"Arrow1", false}},
      kShelfRest},
 };
@@ -229,7 +232,7 @@ void fridge_drag::pressRules() {
 void fridge_drag::dragRules(Vec2 p) {
   const DragRow* row = rowFor(gameObject());
   if (!row || !row->area.contains(p)) return;
-  (this->*(row->drop))();
+  (this->*(row->drop))(row->keepsCollider);
 }
 
 void fridge_drag::releaseRules() {
@@ -240,27 +243,27 @@ void fridge_drag::releaseRules() {
   returnTo(row->rest);
 }
 
-void fridge_drag::intoFridge() {
+void fridge_drag::intoFridge(bool keepCollider) {
   // The bowl lands at the bottom of the fridge, drawn behind the doors again; setbowl lifts it
   // onto the shelf.
   gameObject().setLocalPosition({kShelfRest.x, -1.44f, 0.0f});
   sortBowl(scene(), kRestOrders);
-  drop(false);
-  controller<fridgescene>("FridgeScene").setbowl();
+  drop(!keepCollider);
+  engine().send(scene().require("FridgeScene"), "setbowl");
 }
 
-void fridge_drag::ontoTable() {
+void fridge_drag::ontoTable(bool keepCollider) {
   // The sorting orders stay raised: the bowl stays in front of everything to the end.
   Scene& s = scene();
   playSceneSound(s, "didit");
   for (const char* emitter : {"green", "blue", "yellow", "thanda"}) playEmitter(s, emitter);
   hideSprite(s, "Arrow1");
-  drop(false);
+  drop(!keepCollider);
   // The bowl glides onto its place on the table from a spot just above and to the left of it,
   // once the delay is over.
   moveTo(gameObject(), kTableRest).delay(0.3f).time(1.0f).ease(Ease::Linear);
   gameObject().setLocalPosition({-3.269329f, -1.140024f, 0.0f});
-  controller<fridgescene>("FridgeScene").shownext();
+  engine().send(scene().require("FridgeScene"), "shownext");
 }
 
 void registerFridgeScene(ComponentRegistry& registry) {

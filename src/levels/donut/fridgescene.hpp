@@ -44,9 +44,10 @@ class fridge_drag : public DragFrame {
   std::string_view typeName() const override { return "fridge_drag"; }
   void awake() override;
 
-  // What a drop in each state does (the rows of the table name one of these).
-  void intoFridge();
-  void ontoTable();
+  // What a drop in each state does (the rows of the table name one of these): the drag ends,
+  // taking the object's collider with it unless told to keep it, and the controller takes over.
+  void intoFridge(bool keepCollider);
+  void ontoTable(bool keepCollider);
 
  protected:
   void pressRules() override;
