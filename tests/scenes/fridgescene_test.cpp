@@ -41,15 +41,6 @@ class Fridge : public ::testing::Test {
     p.wait(0.25);
     return ok;
   }
-  // Presses the bowl where it stands and moves the finger along the waypoints, a short glide to
-  // each, keeping the finger down.
-  bool holdBowlAlong(const std::vector<Vec2>& waypoints) {
-    if (!p.press("bowl")) return false;
-    for (Vec2 w : waypoints)
-      if (!p.moveTo(w.x, w.y, 0.2)) return false;
-    return true;
-  }
-
   std::array<int, 3> bowlOrders() {
     std::array<int, 3> out{};
     const char* names[] = {"bowl", "material", "bfront"};
