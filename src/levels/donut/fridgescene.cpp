@@ -1,7 +1,274 @@
+#include "levels/donut/fridgescene.hpp"
+
 #include "levels/donut/register_donut.hpp"
+#include "platform/audio/sound_source.hpp"
+#include "platform/services/app.hpp"
+#include "platform/tween/tween.hpp"
+#include "shell/buttons.hpp"
+#include "shell/game_manager.hpp"
+#include "toolkit/arrow_effects.hpp"
+#include "toolkit/button_effects.hpp"
+#include "toolkit/guide_arrow.hpp"
+#include "toolkit/scene_objects.hpp"
+#include "toolkit/scene_sound.hpp"
 
 namespace bake {
 
-void registerFridgeScene(ComponentRegistry& /*registry*/) {}
+namespace {
+
+// Where the bowl stands: on the table, and on the fridge shelf (local positions).
+constexpr Vec2 kTableRest{-2.53f, -1.66f};
+constexpr Vec2 kShelfRest{1.712672f, 0.8571721f};
+
+// The three sprites of the bowl, back to front, and their sorting orders at rest and while held
+// (held, the bowl passes in front of the fridge and its doors).
+constexpr const char* kBowlParts[] = {"bowl", "material", "bfront"};
+constexpr int kRestOrders[] = {8, 10, 12};
+constexpr int kHeldOrders[] = {80, 100, 120};
+
+void sortBowl(Scene& scene, const int (&orders)[3]) {
+  for (int i = 0; i < 3; ++i) setSortingOrder(scene, kBowlParts[i], orders[i]);
+}
+
+// One arrow shown or hidden.
+struct ArrowChange {
+  const char* arrow;
+  bool show;
+};
+
+void apply(Scene& scene, const ArrowChange (&changes)[2]) {
+  for (const ArrowChange& c : changes) {
+    if (c.show)
+      showSprite(scene, c.arrow);
+    else
+      hideSprite(scene, c.arrow);
+  }
+}
+
+// The rules of one dragged object in one state of the dough.
+struct DragRow {
+  const char* object;
+  bool chilled;            // the value of bakeddonet this row is for
+  ArrowChange onPress[2];  // after the sorting orders go up
+  DropArea area;           // where the object drops, tested on every drag frame
+  void (fridge_drag::*drop)(bool keepCollider);  // what the drop does
+  bool keepsCollider;                            // the object stays touchable after the drop
+  ArrowChange onRelease[2];  // a release outside the area, before the orders go back down
+  Vec2 rest;                 // where a release outside the area puts the object back at once
+};
+
+// Before chilling the bowl goes from the table into the fridge; once chilled, from the shelf back
+// to the table. The first drop keeps the bowl's collider because it is picked up again from the
+// shelf; the last one keeps it too (only the drag goes), the bowl then takes touches to no effect.
+const DragRow kDragRows[] = {
+    {"bowl",
+     false,
+     {{"Arrow", true}, {"Arrow1", false}},
+     DropArea{-0.04f, 3.27f, -0.9f, 2.48f},
+     &fridge_drag::intoFridge,
+     true,
+     {{"Arrow", false}, {"Arrow1", true}},
+     kTableRest},
+    {"bowl",
+     true,
+     {{"Arrow", false}, {"Arrow1", true}},
+     DropArea{-3.89f, -1.09f, -2.43f, -0.66f},
+     &fridge_drag::ontoTable,
+     true,
+     {{"Arrow", true}, {"Arrow1", false}},
+     kShelfRest},
+};
+
+const DragRow* rowFor(const GameObject& object) {
+  const bool chilled = GameManager::Instance().bakeddonet;
+  for (const DragRow& row : kDragRows)
+    if (object.name() == row.object && row.chilled == chilled) return &row;
+  return nullptr;
+}
+
+bool hasRows(const GameObject& object) {
+  for (const DragRow& row : kDragRows)
+    if (object.name() == row.object) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// fridgescene
+
+bool fridgescene::receive(std::string_view name, std::optional<int> arg) {
+  return dispatchSteps(
+      *this, name, arg,
+      {step("closebtn", &fridgescene::closebtn), step("setbowl", &fridgescene::setbowl),
+       step("openbtn", &fridgescene::openbtn), step("clockwork", &fridgescene::clockwork),
+       step("timeup", &fridgescene::timeup), step("showindi", &fridgescene::showindi),
+       step("shownext", &fridgescene::shownext), step("nextbtn", &fridgescene::nextbtn)});
+}
+
+void fridgescene::start() {
+  playEmitter(scene(), "yellow");
+  GameManager::Instance().bakeddonet = false;
+  hideSprite(scene(), "Arrow1");
+  scene().require("Arrow").add<DownArrowEffect>();
+  scene().require("Arrow1").add<DownArrowEffect>();
+}
+
+void fridgescene::update() {
+  engine().service<App>().forceLandscapeLeft();
+}
+
+void fridgescene::closebtn() {
+  Scene& s = scene();
+  cheer(s, "amazing", "green");
+  setButtonsEnabled(s, {"closedoor"}, false);
+  setColliderEnabled(s, "closedoor", false);
+  if (!GameManager::Instance().bakeddonet) {
+    // The bowl is to be picked up from the table; the fridge can be shut again from now on.
+    hideSprite(s, "Arrow");
+    showSprite(s, "Arrow1");
+    setButtonsEnabled(s, {"opendoor"}, true);
+  } else {
+    // The chilled bowl is to be taken off the shelf; the open door stays dead.
+    showSprite(s, "Arrow");
+    hideSprite(s, "Arrow1");
+  }
+  s.require("bowl").add<fridge_drag>();
+  hideSprite(s, "closedoor");
+  showSprite(s, "opendoor");
+}
+
+void fridgescene::setbowl() {
+  Scene& s = scene();
+  cheer(s, "rbest", "green");
+  // From the bottom of the fridge, where the drop left it, up onto the shelf.
+  moveTo(s.require("bowl"), kShelfRest).delay(0.3f).time(1.0f).ease(Ease::Linear);
+  hideSprite(s, "Arrow");
+  downArrow(4.18f, 1.81f);
+}
+
+void fridgescene::openbtn() {
+  Scene& s = scene();
+  cheer(s, "amazing", "blue");
+  hideSprite(s, "Arrow");
+  showSprite(s, "closedoor");
+  hideSprite(s, "opendoor");
+  setButtonsEnabled(s, {"opendoor"}, false);
+  moveTo(s.require("clock"), Vec2{1.65f, 0.653393f})
+      .delay(0.3f)
+      .time(1.0f)
+      .ease(Ease::Linear)
+      .onComplete(*this, "clockwork");
+}
+
+void fridgescene::clockwork() {
+  Scene& s = scene();
+  playSceneSound(s, "clocksound");
+  // The speeds set the durations (the times given are overruled): the long hand turns 30 degrees
+  // at 2.6 degrees a second, about 11.5 s of chilling from its start at 0.
+  rotateTo(s.require("large"), -30.0f)
+      .time(10.0f)
+      .speed(2.6f)
+      .ease(Ease::Linear)
+      .onComplete(*this, "timeup");
+  rotateTo(s.require("small"), -360.0f)
+      .time(8.0f)
+      .speed(30.0f)
+      .ease(Ease::Linear)
+      .loop(LoopKind::Loop);
+}
+
+void fridgescene::timeup() {
+  Scene& s = scene();
+  s.require<SoundSource>("clocksound").stop();
+  GameManager::Instance().bakeddonet = true;
+  pauseTweens(s.require("large"));
+  pauseTweens(s.require("small"));
+  moveTo(s.require("clock"), Vec2{6.65f, 0.653393f})
+      .delay(0.8f)
+      .time(1.0f)
+      .ease(Ease::InElastic)
+      .onComplete(*this, "showindi");
+  setButtonsEnabled(s, {"closedoor"}, true);
+  setColliderEnabled(s, "closedoor", true);
+}
+
+void fridgescene::showindi() {
+  downArrow(1.84f, 1.81f);
+}
+
+void fridgescene::shownext() {
+  GameObject& next = scene().require("Next");
+  moveTo(next, Vec2{1.930779f, -1.69f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
+  next.add<ScaleBtnEffect>();
+}
+
+void fridgescene::nextbtn() {
+  engine().loadScene("donutcutting");
+}
+
+void fridgescene::downArrow(float pX, float pY) {
+  guideArrowTo(scene(), "Arrow", pX, pY);
+}
+
+// ---------------------------------------------------------------------------------------------
+// fridge_drag
+
+void fridge_drag::awake() {
+  // Only objects with rules make sounds; any other object just follows the finger.
+  if (hasRows(gameObject())) {
+    pressSound = "click";
+    releaseSound = "chun";
+  }
+}
+
+void fridge_drag::pressRules() {
+  const DragRow* row = rowFor(gameObject());
+  if (!row) return;
+  sortBowl(scene(), kHeldOrders);
+  apply(scene(), row->onPress);
+}
+
+void fridge_drag::dragRules(Vec2 p) {
+  const DragRow* row = rowFor(gameObject());
+  if (!row || !row->area.contains(p)) return;
+  (this->*(row->drop))(row->keepsCollider);
+}
+
+void fridge_drag::releaseRules() {
+  const DragRow* row = rowFor(gameObject());
+  if (!row) return;
+  apply(scene(), row->onRelease);
+  sortBowl(scene(), kRestOrders);
+  returnTo(row->rest);
+}
+
+void fridge_drag::intoFridge(bool keepCollider) {
+  // The bowl lands at the bottom of the fridge, drawn behind the doors again; setbowl lifts it
+  // onto the shelf.
+  gameObject().setLocalPosition({kShelfRest.x, -1.44f, 0.0f});
+  sortBowl(scene(), kRestOrders);
+  drop(!keepCollider);
+  engine().send(scene().require("FridgeScene"), "setbowl");
+}
+
+void fridge_drag::ontoTable(bool keepCollider) {
+  // The sorting orders stay raised: the bowl stays in front of everything to the end.
+  Scene& s = scene();
+  playSceneSound(s, "didit");
+  for (const char* emitter : {"green", "blue", "yellow", "thanda"}) playEmitter(s, emitter);
+  hideSprite(s, "Arrow1");
+  drop(!keepCollider);
+  // The bowl glides onto its place on the table from a spot just above and to the left of it,
+  // once the delay is over.
+  moveTo(gameObject(), kTableRest).delay(0.3f).time(1.0f).ease(Ease::Linear);
+  gameObject().setLocalPosition({-3.269329f, -1.140024f, 0.0f});
+  engine().send(scene().require("FridgeScene"), "shownext");
+}
+
+void registerFridgeScene(ComponentRegistry& registry) {
+  registry.add<fridgescene>("fridgescene");
+  registry.add<fridge_drag>("fridge_drag");
+}
 
 }  // namespace bake
