@@ -1,6 +1,6 @@
-// The shell's scenes as a child sees them, drawn by the software renderer (the same pixels on
-// every machine) and compared with committed reference pictures: the main menu after its intro
-// and the level selection of a fresh installation. BAKE_UPDATE_REFERENCE=1 writes new references.
+// The scenes as a child sees them, drawn by the software renderer (the same pixels on every
+// machine) and compared with committed reference pictures: the main menu after its intro, the
+// level selection of a fresh installation, and the stations of level 1 at their start. BAKE_UPDATE_REFERENCE=1 writes new references.
 #include <cstdlib>
 #include <filesystem>
 
@@ -56,6 +56,27 @@ TEST(SceneReference, LevelSelectionOfAFreshInstallation) {
   ASSERT_TRUE(p.load("selection"));
   p.wait(0.5);
   expectLooksLikeReference(p, "selection");
+}
+
+// Level 1's stations as a child first sees each one (the cutting board once its loading panel
+// has gone).
+TEST(SceneReference, LevelOneStationsAtTheirStart) {
+  struct Case {
+    const char* scene;
+    double seconds;
+  };
+  const Case cases[] = {{"donutmixing", 0.5},
+                        {"fridgescene", 0.5},
+                        {"donutcutting", 3.6},
+                        {"donutbaking", 0.5},
+                        {"donutdecoration", 0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    TestPlayer p;
+    ASSERT_TRUE(p.load(c.scene));
+    p.wait(c.seconds);
+    expectLooksLikeReference(p, c.scene);
+  }
 }
 
 }  // namespace

@@ -229,5 +229,43 @@ TEST_F(Cli, AStartSceneThatDoesNotLoadIsAnError) {
   }
 }
 
+// Level 1 from the level selection through its five stations and back, played by the demo
+// script exactly as a child's taps and drags would: every station in order, level 2 unlocked
+// once, nothing going wrong on the way.
+TEST_F(Cli, LevelOneScriptPlaysFromTheSelectionBackToItWithLevelTwoUnlocked) {
+  const fs::path trace = dir_ / "level1.jsonl";
+  const fs::path script = fs::path(BAKE_ASSET_DIR) / "demo" / "level1.script";
+  const Outcome o = run({"--headless", "--script", script.string(), "--start-scene", "selection",
+                         "--data-dir", (dir_ / "data").string(), "--trace", trace.string()});
+  ASSERT_EQ(o.code, 0) << o.err;
+
+  std::vector<std::string> scenes;
+  std::vector<nlohmann::json> settings;
+  std::vector<std::string> errors;
+  nlohmann::json lock;
+  nlohmann::json level2;
+  for (const auto& e : readTrace(trace)) {
+    if (e["event"] == "scene") scenes.push_back(e["name"]);
+    if (e["event"] == "setting") settings.push_back(e);
+    if (e["event"] == "log" && e["level"] == "error") errors.push_back(e["text"]);
+    if (e["event"] == "probe" && e["name"] == "l2d") lock = e;
+    if (e["event"] == "probe" && e["name"] == "l2") level2 = e;
+  }
+  EXPECT_EQ(scenes,
+            (std::vector<std::string>{"selection", "donutmixing", "fridgescene", "donutcutting",
+                                      "donutbaking", "donutdecoration", "selection"}));
+  ASSERT_EQ(settings.size(), 1u);
+  EXPECT_EQ(settings[0]["key"], "level2_saves");
+  EXPECT_EQ(settings[0]["value"], 1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  // Back in the selection, level 2 shows open: no padlock, a live button.
+  ASSERT_TRUE(lock.is_object());
+  EXPECT_EQ(lock["color"][3], 0.0);
+  ASSERT_TRUE(level2.is_object());
+  EXPECT_EQ(level2["button_enabled"], true);
+  EXPECT_NE(slurp(dir_ / "data" / "settings.json").find("\"level2_saves\": 1"), std::string::npos)
+      << slurp(dir_ / "data" / "settings.json");
+}
+
 }  // namespace
 }  // namespace bake
