@@ -1,5 +1,6 @@
 #include "levels/register_game.hpp"
 
+#include "levels/cupcake/register_cupcake.hpp"
 #include "levels/donut/register_donut.hpp"
 #include "shell/register_shell.hpp"
 #include "toolkit/register_toolkit.hpp"
@@ -11,6 +12,7 @@ void registerGame(ComponentRegistry& registry) {
   registerToolkit(registry);
   registerShell(registry);
   registerDonutLevel(registry);
+  registerCupcakeLevel(registry);
 }
 
 }  // namespace bake
