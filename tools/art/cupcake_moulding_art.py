@@ -195,9 +195,9 @@ def stream(length, width_top, width_end, drop, splash=False, wobble=1.5):
     end = ty + length
     wt, we = width_top / 2, width_end / 2
     # A ribbon hanging from the lip: wide where it spills over, narrowing as it falls.
-    d = (f"M{f(tx - wt - 3)} {f(ty - 4)} C{f(tx - wt - 2)} {f(ty + 6)} {f(tx - we - wobble)} {f(ty + length * 0.45)} "
-         f"{f(tx - we)} {f(end)} L{f(tx + we)} {f(end)} C{f(tx + we + wobble)} {f(ty + length * 0.45)} "
-         f"{f(tx + wt + 1)} {f(ty + 8)} {f(tx + wt + 6)} {f(ty - 2)} Z")
+    d = (f"M{f(tx - wt - 1)} {f(ty - 4)} C{f(tx - wt)} {f(ty + 8)} {f(tx - we - wobble)} {f(ty + length * 0.4)} "
+         f"{f(tx - we)} {f(end)} L{f(tx + we)} {f(end)} C{f(tx + we + wobble)} {f(ty + length * 0.4)} "
+         f"{f(tx + wt)} {f(ty + 10)} {f(tx + wt + 3)} {f(ty - 2)} Z")
     out = (f'  <g transform="rotate({f(TILT)} {f(tx)} {f(ty)})">\n'
            f'  <path d="{d}" fill="url(#fall)" stroke="#5a3825" stroke-width="3.5" stroke-linejoin="round"/>\n')
     if drop:
@@ -232,10 +232,10 @@ def spoon_batter():
 # the end, end drop radius, splash). The first frames empty the spoon, the stream reaches the cup
 # and splashes, and thins out as the last of the batter runs.
 POUR_FRAMES = [
-    (24, 0.95, FALL * 0.45, 24, 18, 10.0, False),
-    (18, 0.85, FALL, 22, 15, 8.5, False),
-    (12, 0.75, FALL, 19, 13, 8.0, True),
-    (7, 0.65, FALL, 13, 9, 6.0, True),
+    (24, 0.95, FALL * 0.45, 17, 15, 9.5, False),
+    (18, 0.85, FALL, 16, 12, 8.5, False),
+    (12, 0.75, FALL, 15, 11, 8.0, True),
+    (7, 0.65, FALL, 10, 7, 5.5, True),
 ]
 
 
