@@ -391,8 +391,16 @@ TEST_F(CupDecoration, EachBarShowsAloneAndOnlyTheSecondCreamBarLogsEachTime) {
     EXPECT_TRUE(soundsSince(mark).empty());
     EXPECT_EQ(logsSince(mark, "3rd wala"), c.logged);
   }
+  // A hidden bar's choices take no taps: where a cream sat, a tap now finds nothing.
+  const Vec3 seat = where(p, "cream1");
+  auto mark = p.mark();
+  ASSERT_TRUE(p.tap(seat.x, seat.y));
+  p.wait(0.25);
+  EXPECT_TRUE(soundsSince(mark).empty());
+  EXPECT_TRUE(burstsSince(mark).empty());
+  EXPECT_EQ(GameManager::Instance().saucel, 1);
   // The child's own taps on the second cream button log it too.
-  const auto mark = p.mark();
+  mark = p.mark();
   ASSERT_TRUE(press("btn3"));
   ASSERT_TRUE(press("btn2"));
   ASSERT_TRUE(press("btn3"));
