@@ -110,21 +110,14 @@ class CupDecoration : public ::testing::Test {
   }
   std::string spriteOf(const std::string& name) { return p.object(name)->require<Sprite>().sprite; }
   std::vector<std::string> burstsSince(std::size_t mark) {
-    std::vector<std::string> out;
-    for (const auto& e : p.since(mark))
-      if (e["event"] == "particles") out.push_back(e["emitter"]);
-    return out;
+    return traceSince(p, mark, "particles", "emitter");
   }
   std::vector<std::string> soundsSince(std::size_t mark) {
-    std::vector<std::string> out;
-    for (const auto& e : p.since(mark))
-      if (e["event"] == "sound") out.push_back(e["clip"]);
-    return out;
+    return traceSince(p, mark, "sound", "clip");
   }
-  int logsSince(std::size_t mark, const std::string& text) {
-    int n = 0;
-    for (const auto& e : p.since(mark)) n += e["event"] == "log" && e["text"] == text;
-    return n;
+  long logsSince(std::size_t mark, const std::string& text) {
+    const auto lines = traceSince(p, mark, "log", "text");
+    return std::count(lines.begin(), lines.end(), text);
   }
   bool nextOffScreen() { return where(p, "Next").x > 5.33f + 0.9f; }
   // Sends a step straight to the controller, as no button of the scene can.
