@@ -243,16 +243,28 @@ void tray_drag::releaseRules() {
 // ---------------------------------------------------------------------------------------------
 // The oven's light
 
-void oven_glow::start() {
-  update();
+void oven_glow::onEnable() {
+  stopRoutines();
+  startRoutine(shine());
 }
 
-void oven_glow::update() {
-  Sprite& light = gameObject().require<Sprite>();
+void oven_glow::onDisable() {
+  stopRoutines();
+}
+
+Routine oven_glow::shine() {
+  for (;;) {
+    light();
+    co_await nextFrame();
+  }
+}
+
+void oven_glow::light() {
+  Sprite& glow = gameObject().require<Sprite>();
   const int count = timecount();
   if (count < 0 || count >= cupbaking::kUnbaked) {
     litSince_ = -1.0;
-    light.hide();
+    glow.hide();
     return;
   }
   const double now = engine().time().game;
@@ -260,7 +272,7 @@ void oven_glow::update() {
   // Starts bright and breathes down to kLowAlpha and back.
   const double phase = 2.0 * std::numbers::pi * (now - litSince_) / kPulseSeconds;
   const float breath = static_cast<float>(0.5 + 0.5 * std::cos(phase));
-  light.color = Color::white(kLowAlpha + (1.0f - kLowAlpha) * breath);
+  glow.color = Color::white(kLowAlpha + (1.0f - kLowAlpha) * breath);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -279,8 +291,20 @@ void sprite_layers::collect(GameObject& object) {
   for (GameObject* child : object.children()) collect(*child);
 }
 
-void sprite_layers::update() {
-  follow();
+void sprite_layers::onEnable() {
+  stopRoutines();
+  startRoutine(keepFollowing());
+}
+
+void sprite_layers::onDisable() {
+  stopRoutines();
+}
+
+Routine sprite_layers::keepFollowing() {
+  for (;;) {
+    follow();
+    co_await nextFrame();
+  }
 }
 
 void sprite_layers::follow() {
