@@ -26,16 +26,10 @@ class DonutMixing : public ::testing::Test {
     return o && o->get<donut_drag>() != nullptr;
   }
   bool hasCollider(const std::string& name) { return p.object(name)->get<BoxCollider>(); }
-  bool emitted(const std::string& emitter, std::size_t since) {
-    for (const auto& e : p.since(since))
-      if (e["event"] == "particles" && e["emitter"] == emitter) return true;
-    return false;
+  bool emitted(const std::string& emitter, std::size_t mark) {
+    return burstSince(p, mark, emitter);
   }
-  bool sounded(const std::string& clip, std::size_t since) {
-    for (const auto& e : p.since(since))
-      if (e["event"] == "sound" && e["clip"] == clip) return true;
-    return false;
-  }
+  bool sounded(const std::string& clip, std::size_t mark) { return soundedSince(p, mark, clip); }
   // Waits until the ingredient is offered, then drags it into the bowl.
   void pourIn(const std::string& name) {
     ASSERT_TRUE(p.waitUntil([&] { return draggable(name); }, 10.0)) << name << " never offered";

@@ -1,7 +1,9 @@
 // Small helpers shared by the scene playthrough tests.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,26 @@ inline float alphaOf(TestPlayer& p, const std::string& name) {
   Sprite* s = o ? o->get<Sprite>() : nullptr;
   EXPECT_NE(s, nullptr) << name << " has no sprite";
   return s ? s->color.a : -1.0f;
+}
+
+// The `field` of every trace event of kind `event` since `mark`: the clips of "sound" events, the
+// emitters of "particles" events, the texts of "log" events.
+inline std::vector<std::string> traceSince(TestPlayer& p, std::size_t mark,
+                                           const std::string& event, const std::string& field) {
+  std::vector<std::string> out;
+  for (const auto& e : p.since(mark))
+    if (e["event"] == event && e.contains(field)) out.push_back(e[field]);
+  return out;
+}
+
+// Whether the clip was played, or the emitter burst, since `mark`.
+inline bool soundedSince(TestPlayer& p, std::size_t mark, const std::string& clip) {
+  const auto clips = traceSince(p, mark, "sound", "clip");
+  return std::find(clips.begin(), clips.end(), clip) != clips.end();
+}
+inline bool burstSince(TestPlayer& p, std::size_t mark, const std::string& emitter) {
+  const auto emitters = traceSince(p, mark, "particles", "emitter");
+  return std::find(emitters.begin(), emitters.end(), emitter) != emitters.end();
 }
 
 // Game seconds until `done` holds, or -1 when it does not within maxSeconds.

@@ -1,0 +1,261 @@
+#include "levels/donut/batter_station.hpp"
+
+#include "levels/donut/mixing_ingredient_drag.hpp"
+#include "platform/audio/sound_source.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/services/app.hpp"
+#include "platform/tween/tween.hpp"
+#include "shell/buttons.hpp"
+#include "toolkit/arrow_effects.hpp"
+#include "toolkit/button_effects.hpp"
+#include "toolkit/scene_objects.hpp"
+#include "toolkit/scene_sound.hpp"
+
+namespace bake {
+
+// The two recipes: the donut's milk is followed by the flour, the cupcake's by its bottle; the
+// heap grows wider in the donut bowl; only the donut's beating ends with a praise.
+const BatterRecipe kDonutBatter{.afterMilk = "addflour",
+                                .heapAfterMilk = {0.6f, 0.1f},
+                                .heapAfterFlour = {0.6f, 0.3f},
+                                .praiseWhenBeaten = true,
+                                .nextScene = "fridgescene"};
+const BatterRecipe kCupBatter{.afterMilk = "addbotel1",
+                              .heapAfterMilk = {0.5f, 0.1f},
+                              .heapAfterFlour = {0.5f, 0.4f},
+                              .praiseWhenBeaten = false,
+                              .nextScene = "mouldingcup"};
+
+namespace {
+// One beating step of a sprite's fade: white with its own alpha moved by `change`.
+void fade(Scene& scene, std::string_view name, float change) {
+  Sprite& s = scene.require<Sprite>(name);
+  s.color = Color::white(s.color.a + change);
+}
+}  // namespace
+
+template <class Drag>
+bool BatterStation<Drag>::receiveShared(std::string_view name, std::optional<int> arg) {
+  using S = BatterStation<Drag>;
+  return dispatchSteps(*this, name, arg,
+                       {step("saltwork", &S::saltwork),   step("addmilk", &S::addmilk),
+                        step("addmilk1", &S::addmilk1),   step("milkwork", &S::milkwork),
+                        step("addbotel", &S::addbotel),   step("stopmsound", &S::stopmsound),
+                        step("addflour", &S::addflour),   step("flourwork", &S::flourwork),
+                        step("startegg", &S::startegg),   step("startegg1", &S::startegg1),
+                        step("eggbtn", &S::eggbtn),       step("eggwork", &S::eggwork),
+                        step("addflour1", &S::addflour1), step("betardrag", &S::betardrag),
+                        step("onbtn", &S::onbtn),         step("betarstart", &S::betarstart),
+                        step("showlayer", &S::showlayer), step("recursive", &S::recursive),
+                        step("shownext", &S::shownext),   step("nextbtn", &S::nextbtn)});
+}
+
+template <class Drag>
+void BatterStation<Drag>::offer(std::string_view ingredient) {
+  GameObject& o = scene().require(ingredient);
+  o.add<ScaleBtnEffect>();
+  o.add<Drag>();
+}
+
+template <class Drag>
+void BatterStation<Drag>::start() {
+  playSceneSound(scene(), "letsplay");
+  playEmitter(scene(), "green");
+  count = 0;
+  offer("salt");
+  GameObject& arrow = scene().require("Arrow");
+  arrow.require<Sprite>().hide();
+  arrow.add<DownArrowEffect>();
+}
+
+template <class Drag>
+void BatterStation<Drag>::update() {
+  engine().service<App>().forceLandscapeLeft();
+}
+
+// ---- salt ----
+
+template <class Drag>
+void BatterStation<Drag>::saltwork() {
+  hideSprite(scene(), "Arrow");
+  GameObject& salt = scene().require("salt");
+  // The shaker stops lower over the bowl than the others pour, tilts, shakes over and over, and
+  // leaves to the right.
+  moveTo(salt, Vec2{1.473721f, 0.17357849f}).delay(0.3f).time(1.0f).ease(Ease::OutElastic);
+  rotateTo(salt, 100.0f).delay(1.0f).time(1.0f).ease(Ease::Linear).onComplete(*this, "addmilk");
+  punchPosition(salt, {0.0f, 0.5f, 0.0f}).delay(2.0f).speed(1.0f).loop(LoopKind::Loop);
+  moveTo(salt, kExit).delay(4.0f).time(1.0f).ease(Ease::InElastic).onComplete(*this, "addmilk1");
+}
+
+template <class Drag>
+void BatterStation<Drag>::addmilk() {
+  playSceneSound(scene(), "saltsound");
+  playEmitter(scene(), "saltpartical");
+}
+
+template <class Drag>
+void BatterStation<Drag>::addmilk1() {
+  cheer(scene(), "hurrah", "red");
+  stopTweens(scene().require("salt"));
+  offer("milk");
+}
+
+// ---- milk ----
+
+template <class Drag>
+void BatterStation<Drag>::milkwork() {
+  hideSprite(scene(), "Arrow");
+  moveTo(scene().require("mtop"), kLidExit).delay(0.3f).time(1.0f).ease(Ease::OutElastic);
+  GameObject& milk = scene().require("milk");
+  moveTo(milk, kOverBowl).delay(1.0f).time(1.0f).ease(Ease::OutElastic);
+  rotateTo(milk, 110.72f).delay(2.0f).time(1.0f).ease(Ease::Linear).onComplete(*this, "addbotel");
+  scaleTo(scene().require("items"), recipe_.heapAfterMilk)
+      .delay(2.5f)
+      .time(3.0f)
+      .ease(Ease::Linear)
+      .onComplete(*this, "stopmsound");
+  moveTo(milk, kExit)
+      .delay(5.0f)
+      .time(1.0f)
+      .ease(Ease::InElastic)
+      .onComplete(*this, std::string(recipe_.afterMilk));
+}
+
+template <class Drag>
+void BatterStation<Drag>::addbotel() {
+  setSortingOrder(scene(), "milk", 10);
+  playSceneSound(scene(), "pouring");
+  playEmitter(scene(), "milkpartical");
+}
+
+template <class Drag>
+void BatterStation<Drag>::stopmsound() {
+  scene().require<SoundSource>("pouring").stop();
+}
+
+template <class Drag>
+void BatterStation<Drag>::addflour() {
+  cheer(scene(), "hurrah", "blue");
+  offer("flour");
+}
+
+// ---- flour ----
+
+template <class Drag>
+void BatterStation<Drag>::flourwork() {
+  hideSprite(scene(), "Arrow");
+  moveTo(scene().require("ftop"), kLidExit).delay(0.3f).time(1.0f).ease(Ease::OutElastic);
+  GameObject& flour = scene().require("flour");
+  moveTo(flour, kOverBowl).delay(1.0f).time(1.0f).ease(Ease::OutElastic);
+  rotateTo(flour, 70.0f).delay(2.0f).time(1.0f).ease(Ease::Linear).onComplete(*this, "startegg");
+  scaleTo(scene().require("items"), recipe_.heapAfterFlour)
+      .delay(2.8f)
+      .time(3.0f)
+      .ease(Ease::Linear);
+  moveTo(flour, kExit).delay(5.5f).time(1.0f).ease(Ease::InElastic).onComplete(*this, "startegg1");
+}
+
+template <class Drag>
+void BatterStation<Drag>::startegg() {
+  playEmitter(scene(), "flourpartical");
+}
+
+template <class Drag>
+void BatterStation<Drag>::startegg1() {
+  cheer(scene(), "hurrah", "yellow");
+  scene().require("eggopen").add<ScaleBtnEffect>();
+  setButtonsEnabled(scene(), {"eggopen"}, true);
+}
+
+// ---- egg ----
+
+template <class Drag>
+void BatterStation<Drag>::eggbtn() {
+  GameObject& box = scene().require("eggopen");
+  pauseTweens(box);
+  setButtonsEnabled(scene(), {"eggopen"}, false);
+  moveTo(box, kEggOffLeft).delay(1.3f).time(1.0f).ease(Ease::OutElastic);
+  GameObject& egg = scene().require("egg");
+  moveTo(egg, Vec2{-3.61f, 0.6619343f}).delay(0.3f).time(1.0f).ease(Ease::Linear);
+  egg.add<Drag>();
+}
+
+template <class Drag>
+void BatterStation<Drag>::eggwork() {
+  playSceneSound(scene(), "eggsound");
+  playAnimation(scene(), "egg");
+  invoke("andaanimation", 1.5);
+}
+
+template <class Drag>
+void BatterStation<Drag>::addflour1() {
+  playEmitter(scene(), "brownpartical");
+}
+
+template <class Drag>
+void BatterStation<Drag>::betardrag() {
+  scene().require("beater").add<Drag>();
+}
+
+// ---- beating ----
+
+template <class Drag>
+void BatterStation<Drag>::onbtn() {
+  showSprite(scene(), "Arrow");
+  setButtonsEnabled(scene(), {"beater"}, true);
+}
+
+template <class Drag>
+void BatterStation<Drag>::betarstart() {
+  playAnimation(scene(), "ring");
+  playSceneSound(scene(), "beatersound");
+  setButtonsEnabled(scene(), {"beater"}, false);
+  hideSprite(scene(), "Arrow");
+  showlayer();
+}
+
+template <class Drag>
+void BatterStation<Drag>::showlayer() {
+  ++count;
+  if (count <= kBeatingSteps) {
+    const float step = 1.0f / static_cast<float>(kBeatingSteps);
+    fade(scene(), "material", step);
+    fade(scene(), "items", -step);
+    fade(scene(), "anda", -step);
+    recursive();
+    return;
+  }
+  stopAnimation(scene(), "ring");
+  scene().require<SoundSource>("beatersound").stop();
+  if (recipe_.praiseWhenBeaten) {
+    playSceneSound(scene(), "amazing");
+    hideSprite(scene(), "Arrow");
+  }
+  moveTo(scene().require("beater"), Vec2{-5.553287f, 4.793426f})
+      .delay(1.0f)
+      .time(1.0f)
+      .ease(Ease::Linear)
+      .onComplete(*this, "shownext");
+}
+
+template <class Drag>
+void BatterStation<Drag>::recursive() {
+  invoke("showlayer", kBeatingStepSeconds);
+}
+
+template <class Drag>
+void BatterStation<Drag>::shownext() {
+  GameObject& next = scene().require("Next");
+  moveTo(next, Vec2{3.466926f, -0.68f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
+  next.add<ScaleBtnEffect>();
+}
+
+template <class Drag>
+void BatterStation<Drag>::nextbtn() {
+  engine().loadScene(std::string(recipe_.nextScene));
+}
+
+template class BatterStation<donut_drag>;
+template class BatterStation<mixing_drag>;
+
+}  // namespace bake

@@ -1,0 +1,80 @@
+// What the two batter stations share: "donutmixing" (level 1) and "cupmixing" (level 2). Both
+// pour salt, milk and flour into the mixing bowl, take an egg out of its box and crack it, then
+// beat the batter with the beater for a hundred steps and bring in the Next button. The steps
+// they have in common live here once; each station adds its own (the sugar and the butter of the
+// donut, the bottle of the cupcake), and the few values in which the shared steps differ are the
+// station's `BatterRecipe`, side by side in batter_station.cpp.
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/engine.hpp"
+
+namespace bake {
+
+struct BatterRecipe {
+  std::string_view afterMilk;  // the step that runs when the milk bottle has left
+  Vec2 heapAfterMilk;          // the scale the heap in the bowl grows to with each pour
+  Vec2 heapAfterFlour;
+  bool praiseWhenBeaten;  // "amazing" (and the arrow hidden) when the beating ends
+  std::string_view nextScene;
+};
+
+// The donut and the cupcake recipes.
+extern const BatterRecipe kDonutBatter;
+extern const BatterRecipe kCupBatter;
+
+// `Drag` is the station's ingredient drag (donut_drag or mixing_drag).
+template <class Drag>
+class BatterStation : public Component {
+ public:
+  explicit BatterStation(const BatterRecipe& recipe) : recipe_(recipe) {}
+
+  void start() override;
+  void update() override;
+
+  // Steps both stations have, in the order of play.
+  void saltwork();
+  void addmilk();
+  void addmilk1();
+  void milkwork();
+  void addbotel();
+  void stopmsound();
+  void addflour();
+  void flourwork();
+  void startegg();
+  void startegg1();
+  void eggbtn();
+  void eggwork();
+  void addflour1();
+  void betardrag();
+  void onbtn();
+  void betarstart();
+  void showlayer();
+  void recursive();
+  void shownext();
+  void nextbtn();
+
+  int count = 0;  // beating steps done
+
+  static constexpr int kBeatingSteps = 100;
+  static constexpr float kBeatingStepSeconds = 0.1f;
+
+ protected:
+  // Runs the shared step of that name; false when there is none.
+  bool receiveShared(std::string_view name, std::optional<int> arg);
+  // The ingredient pulses and can be dragged.
+  void offer(std::string_view ingredient);
+  // Where the poured ingredients leave to, off the right of the table.
+  static constexpr Vec2 kExit{7.207452f, 0.7357849f};
+  // Over the bowl, where the bottles and packs pour.
+  static constexpr Vec2 kOverBowl{1.473721f, 0.7357849f};
+  // Where the lids fly to.
+  static constexpr Vec2 kLidExit{7.207452f, 0.17357849f};
+  static constexpr Vec2 kEggOffLeft{-6.61f, 0.6619343f};
+
+ private:
+  const BatterRecipe& recipe_;
+};
+
+}  // namespace bake
