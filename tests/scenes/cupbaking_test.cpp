@@ -140,7 +140,6 @@ class CupBaking : public ::testing::Test {
   void playToOpenBaked() {
     playToBaked();
     ASSERT_TRUE(press("door"));
-    p.wait(2.5);  // the confetti falls, so the next cheer bursts anew
   }
 
   // Where a finger at world point f is, as a drag sees it: aimed through the camera onto the
@@ -270,7 +269,6 @@ TEST_F(CupBaking, PlaysThroughFromThePanelToNext) {
   EXPECT_EQ(arrowMovesSince(mark), 1);
   EXPECT_TRUE(shown("Arrow"));
   EXPECT_TRUE(arrowAt(-3.12f, 0.4f));
-  p.wait(2.5);  // the confetti falls
 
   // The raw tray is picked up: the arrow points into the oven.
   mark = p.mark();
@@ -551,7 +549,6 @@ TEST_F(CupBaking, WhereTheDoorsOverlapTheLiveDoorTakesThePress) {
       shutTheOven();
       bake();
     }
-    p.wait(2.5);
     const auto mark = p.mark();
     ASSERT_TRUE(p.tap(hinge.x, hinge.y));
     p.wait(0.25);
