@@ -104,9 +104,6 @@ class DonutDecoration : public ::testing::Test {
       if (e["event"] == "sound" && e["clip"] == clip) return true;
     return false;
   }
-  // An emitter bursts again only once the confetti of its last burst is gone; the longest lives
-  // 2.6 s.
-  void confettiSettles() { p.wait(2.7); }
   // Sends a step straight to the controller, as no button of the scene can.
   void send(const std::string& step, int n) {
     ASSERT_TRUE(p.engine().send(*p.find("DonutDecoration"), step, n));
@@ -283,7 +280,6 @@ TEST_F(DonutDecoration, ReopeningAnEarlierBarChangesThatChoiceAndHandsThePulseOn
   ASSERT_TRUE(press("btn1"));
   EXPECT_EQ(openBars(), (std::vector<std::string>{"sauceo"}));
   EXPECT_TRUE(rocking("sauce4"));
-  confettiSettles();
   const auto mark = p.mark();
   ASSERT_TRUE(pressChoice(kSauce, 4));
   EXPECT_EQ(burstsSince(mark), (std::vector<std::string>{"blue"}));
@@ -303,8 +299,7 @@ TEST_F(DonutDecoration, EveryFruitChoiceBringsNextAgainWithItsCheer) {
   decorate(kSauce, 1);
   decorate(kSprinkles, 1);
   decorate(kFruit, 1);
-  confettiSettles();
-  ASSERT_TRUE(at(p, "Next", 1.7f, 0.54f, 1e-3f));
+  ASSERT_TRUE(p.waitUntil([&] { return at(p, "Next", 1.7f, 0.54f, 1e-3f); }, 2.0));
   const auto mark = p.mark();
   ASSERT_TRUE(pressChoice(kFruit, 4));
   EXPECT_EQ(burstsSince(mark), (std::vector<std::string>{"red", "d1", "d2"}));
@@ -333,7 +328,6 @@ TEST_F(DonutDecoration, ChoicesOutsideTheBarsKeepTheLastRealChoiceButStillCheer)
       {&kSprinkles, "changesprinkle", -1, 3, "3"},   {&kSprinkles, "changesprinkle", 6, 3, "3"},
       {&kFruit, "changefruite", 0, 1, "fruits (1)"}, {&kFruit, "changefruite", 5, 1, "fruits (1)"},
   };
-  confettiSettles();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.n));
     const auto mark = p.mark();
@@ -347,7 +341,6 @@ TEST_F(DonutDecoration, ChoicesOutsideTheBarsKeepTheLastRealChoiceButStillCheer)
       EXPECT_EQ(spriteOf(layer), c.sprite) << layer;
       EXPECT_FLOAT_EQ(alphaOf(p, layer), 1.0f) << layer;
     }
-    confettiSettles();
   }
   EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
 }
@@ -404,7 +397,6 @@ TEST_F(DonutDecoration, EachBarShowsAloneAndOnlyTheFruitBarBursts) {
     send("changebar", c.n);
     EXPECT_EQ(openBars(), c.open);
     EXPECT_EQ(burstsSince(mark), c.bursts);
-    confettiSettles();
   }
 }
 

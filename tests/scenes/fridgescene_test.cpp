@@ -188,8 +188,7 @@ TEST_F(Fridge, PlaysThroughFromTheShutDoorToNext) {
   EXPECT_TRUE(buttonEnabled(p, "opendoor"));
   EXPECT_TRUE(hidden("Arrow"));
   EXPECT_TRUE(shown("Arrow1"));
-  // The child looks into the fridge a while; meanwhile the confetti has fallen, so the next cheer
-  // bursts anew (an emitter played while its particles still fly does not burst again).
+  // The child looks into the fridge a while.
   p.wait(2.5);
 
   // The bowl is picked up from the table: drawn in front, "Arrow" shows the way.

@@ -5,15 +5,10 @@
 #pragma once
 
 #include <array>
-#include <string_view>
+
+#include "levels/topping_choice.hpp"
 
 namespace bake {
-
-struct ToppingChoice {
-  int number;               // sent by the choice button
-  int stored;               // kept in GameManager (sauceld, sprinkleld or fruitld)
-  std::string_view sprite;  // catalogue name of the layer picture
-};
 
 using ToppingTable = std::array<ToppingChoice, 4>;
 
@@ -28,26 +23,6 @@ inline constexpr ToppingTable kDonutSprinkles{{
     {1, 1, "1"}, {2, 2, "2"}, {3, 3, "3"}, {4, 4, "6"},  // the fourth pattern's picture is "6"
 }};
 
-inline constexpr ToppingTable kDonutFruits{{
-    {1, 1, "fruits (1)"},
-    {2, 2, "fruits (2)"},
-    {3, 3, "fruits (3)"},
-    {4, 4, "fruits (4)"},
-}};
-
-// The row for choice number n, or nullptr when no choice has that number.
-constexpr const ToppingChoice* findTopping(const ToppingTable& table, int n) {
-  for (const ToppingChoice& row : table)
-    if (row.number == n) return &row;
-  return nullptr;
-}
-
-// The row whose stored value is v (what the shop reads back), or nullptr for 0 (nothing chosen)
-// and any other value outside the table.
-constexpr const ToppingChoice* findStoredTopping(const ToppingTable& table, int v) {
-  for (const ToppingChoice& row : table)
-    if (row.stored == v) return &row;
-  return nullptr;
-}
+inline constexpr const ToppingTable& kDonutFruits = kFruitToppings;
 
 }  // namespace bake
