@@ -1,6 +1,7 @@
 // The scenes as a child sees them, drawn by the software renderer (the same pixels on every
 // machine) and compared with committed reference pictures: the main menu after its intro, the
-// level selection of a fresh installation, and the stations of level 1 at their start. BAKE_UPDATE_REFERENCE=1 writes new references.
+// level selection of a fresh installation, and the stations of levels 1 and 2 at their start.
+// BAKE_UPDATE_REFERENCE=1 writes new references.
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,18 +59,16 @@ TEST(SceneReference, LevelSelectionOfAFreshInstallation) {
   expectLooksLikeReference(p, "selection");
 }
 
-// Level 1's stations as a child first sees each one (the cutting board once its loading panel
-// has gone).
-TEST(SceneReference, LevelOneStationsAtTheirStart) {
+// The stations of levels 1 and 2 as a child first sees each one (the cutting board and the oven
+// once their loading panel has gone).
+TEST(SceneReference, StationsAtTheirStart) {
   struct Case {
     const char* scene;
     double seconds;
   };
-  const Case cases[] = {{"donutmixing", 0.5},
-                        {"fridgescene", 0.5},
-                        {"donutcutting", 3.6},
-                        {"donutbaking", 0.5},
-                        {"donutdecoration", 0.5}};
+  const Case cases[] = {{"donutmixing", 0.5}, {"fridgescene", 0.5},     {"donutcutting", 3.6},
+                        {"donutbaking", 0.5}, {"donutdecoration", 0.5}, {"cupmixing", 0.5},
+                        {"mouldingcup", 1.5}, {"cupbaking", 3.6},       {"cupdecoration", 0.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     TestPlayer p;

@@ -229,42 +229,74 @@ TEST_F(Cli, AStartSceneThatDoesNotLoadIsAnError) {
   }
 }
 
-// Level 1 from the level selection through its five stations and back, played by the demo
-// script exactly as a child's taps and drags would: every station in order, level 2 unlocked
-// once, nothing going wrong on the way.
-TEST_F(Cli, LevelOneScriptPlaysFromTheSelectionBackToItWithLevelTwoUnlocked) {
-  const fs::path trace = dir_ / "level1.jsonl";
-  const fs::path script = fs::path(BAKE_ASSET_DIR) / "demo" / "level1.script";
-  const Outcome o = run({"--headless", "--script", script.string(), "--start-scene", "selection",
-                         "--data-dir", (dir_ / "data").string(), "--trace", trace.string()});
-  ASSERT_EQ(o.code, 0) << o.err;
-
+// What a level's demo script left in its trace.
+struct LevelRun {
   std::vector<std::string> scenes;
   std::vector<nlohmann::json> settings;
   std::vector<std::string> errors;
-  nlohmann::json lock;
-  nlohmann::json level2;
+  nlohmann::json button;  // the next level's button, probed back in the selection
+  nlohmann::json lock;    // and its padlock
+};
+
+LevelRun readLevelRun(const fs::path& trace, const std::string& button, const std::string& lock) {
+  LevelRun run;
   for (const auto& e : readTrace(trace)) {
-    if (e["event"] == "scene") scenes.push_back(e["name"]);
-    if (e["event"] == "setting") settings.push_back(e);
-    if (e["event"] == "log" && e["level"] == "error") errors.push_back(e["text"]);
-    if (e["event"] == "probe" && e["name"] == "l2d") lock = e;
-    if (e["event"] == "probe" && e["name"] == "l2") level2 = e;
+    if (e["event"] == "scene") run.scenes.push_back(e["name"]);
+    if (e["event"] == "setting") run.settings.push_back(e);
+    if (e["event"] == "log" && e["level"] == "error") run.errors.push_back(e["text"]);
+    if (e["event"] == "probe" && e["name"] == button) run.button = e;
+    if (e["event"] == "probe" && e["name"] == lock) run.lock = e;
   }
-  EXPECT_EQ(scenes,
-            (std::vector<std::string>{"selection", "donutmixing", "fridgescene", "donutcutting",
-                                      "donutbaking", "donutdecoration", "selection"}));
-  ASSERT_EQ(settings.size(), 1u);
-  EXPECT_EQ(settings[0]["key"], "level2_saves");
-  EXPECT_EQ(settings[0]["value"], 1);
-  EXPECT_TRUE(errors.empty()) << errors.front();
-  // Back in the selection, level 2 shows open: no padlock, a live button.
-  ASSERT_TRUE(lock.is_object());
-  EXPECT_EQ(lock["color"][3], 0.0);
-  ASSERT_TRUE(level2.is_object());
-  EXPECT_EQ(level2["button_enabled"], true);
-  EXPECT_NE(slurp(dir_ / "data" / "settings.json").find("\"level2_saves\": 1"), std::string::npos)
-      << slurp(dir_ / "data" / "settings.json");
+  return run;
+}
+
+// Levels 1 and 2 from the level selection through their stations and back, each played by its
+// demo script exactly as a child's taps and drags would, on one data folder: every station in
+// order, the next level unlocked once, nothing going wrong on the way.
+TEST_F(Cli, LevelScriptsPlayEachLevelFromTheSelectionBackToItUnlockingTheNext) {
+  struct Level {
+    const char* script;
+    std::vector<std::string> scenes;
+    const char* key;
+    const char* button;
+    const char* lock;
+  };
+  const Level levels[] = {
+      {"level1.script",
+       {"selection", "donutmixing", "fridgescene", "donutcutting", "donutbaking", "donutdecoration",
+        "selection"},
+       "level2_saves",
+       "l2",
+       "l2d"},
+      {"level2.script",
+       {"selection", "cupmixing", "mouldingcup", "cupbaking", "cupdecoration", "selection"},
+       "level3_saves",
+       "l3",
+       "l3d"},
+  };
+  const fs::path data = dir_ / "data";
+  for (const Level& level : levels) {
+    SCOPED_TRACE(level.script);
+    const fs::path trace = dir_ / (std::string(level.script) + ".jsonl");
+    const fs::path script = fs::path(BAKE_ASSET_DIR) / "demo" / level.script;
+    const Outcome o = run({"--headless", "--script", script.string(), "--start-scene", "selection",
+                           "--data-dir", data.string(), "--trace", trace.string()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    const LevelRun r = readLevelRun(trace, level.button, level.lock);
+    EXPECT_EQ(r.scenes, level.scenes);
+    ASSERT_EQ(r.settings.size(), 1u);
+    EXPECT_EQ(r.settings[0]["key"], level.key);
+    EXPECT_EQ(r.settings[0]["value"], 1);
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    // Back in the selection, the next level shows open: no padlock, a live button.
+    ASSERT_TRUE(r.lock.is_object());
+    EXPECT_EQ(r.lock["color"][3], 0.0);
+    ASSERT_TRUE(r.button.is_object());
+    EXPECT_EQ(r.button["button_enabled"], true);
+    EXPECT_NE(slurp(data / "settings.json").find("\"" + std::string(level.key) + "\": 1"),
+              std::string::npos)
+        << slurp(data / "settings.json");
+  }
 }
 
 }  // namespace
