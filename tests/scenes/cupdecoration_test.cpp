@@ -10,30 +10,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "decoration_checks.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/services/settings_store.hpp"
 #include "platform/tween/tween.hpp"
-#include "scene_checks.hpp"
 #include "shell/game_manager.hpp"
 
 namespace bake {
 namespace {
 
-// The kinds of choice as the child sees them: the bar button that opens a bar, the bar, the
-// name of its choice buttons (name + number, e.g. "cream5"), the layer on each cupcake, the
-// praise sound and burst a choice plays and the shared-state field it writes. The creams come
-// on two bars.
-struct Kind {
-  const char* label;
-  const char* barButton;
-  const char* bar;
-  const char* choice;
-  const char* layers[2];
-  const char* sound;
-  const char* burst;
-  int GameManager::*stored;
-};
+// The kinds of choice as the child sees them. The creams come on two bars.
+using Kind = DecorationKind;
 
 const Kind kSwirls{"swirl creams",    "btn2",    "sauce1o", "cream",
                    {"cone", "cone1"}, "amazing", "yellow",  &GameManager::saucel};
@@ -56,11 +44,12 @@ const Kind kSprinkles{"sprinkles",
                       "yellow",
                       &GameManager::sprinklel};
 
-const char* const kBars[] = {"fruito", "sauce1o", "sauce2o", "sprinkleo"};
 const char* const kLayers[] = {"cone", "cone1", "fruitz", "fruitz1", "sprinklez", "sprinklez1"};
 
-class CupDecoration : public ::testing::Test {
+class CupDecoration : public DecorationStation {
  protected:
+  CupDecoration()
+      : DecorationStation("CupDecoration", {"fruito", "sauce1o", "sauce2o", "sprinkleo"}) {}
   void SetUp() override {
     // Whatever an earlier visit chose is forgotten when the scene starts.
     GameManager::Instance().saucel = 6;
@@ -69,66 +58,17 @@ class CupDecoration : public ::testing::Test {
     ASSERT_TRUE(p.load("cupdecoration"));
   }
 
-  // A tap and the button's own press animation, after which its message has gone out.
-  bool press(const std::string& button) {
-    const bool ok = p.tap(button);
-    p.wait(0.25);
-    return ok;
-  }
-  bool pressChoice(const Kind& k, int n) { return press(k.choice + std::to_string(n)); }
-
-  // Opens the kind's bar and picks choice n, as the child does.
-  void decorate(const Kind& k, int n) {
-    ASSERT_TRUE(press(k.barButton));
-    ASSERT_TRUE(p.object(k.bar)->activeInHierarchy()) << k.bar;
-    ASSERT_TRUE(pressChoice(k, n));
-  }
   void decorateAll() {
     decorate(kSwirls, 2);
     decorate(kFruit, 3);
     decorate(kSprinkles, 1);
   }
 
-  bool pulsing(const std::string& name) {
-    const float s0 = p.object(name)->localScale().x;
-    p.wait(0.2);
-    return p.object(name)->localScale().x != s0;
-  }
-  // Scale tweens running (not paused) on the object: whether the pulse was handed on again,
-  // which a glance at a button already near its peak cannot tell.
-  int runningPulses(const std::string& name) {
-    int n = 0;
-    for (const Tween* t : p.engine().system<TweenRunner>().tweensOf(*p.object(name)))
-      n += t->kind == TweenKind::Scale && !t->paused && !t->finished;
-    return n;
-  }
-  std::vector<std::string> openBars() {
-    std::vector<std::string> out;
-    for (const char* b : kBars)
-      if (p.object(b)->activeInHierarchy()) out.push_back(b);
-    return out;
-  }
-  std::string spriteOf(const std::string& name) { return p.object(name)->require<Sprite>().sprite; }
-  std::vector<std::string> burstsSince(std::size_t mark) {
-    return traceSince(p, mark, "particles", "emitter");
-  }
-  std::vector<std::string> soundsSince(std::size_t mark) {
-    return traceSince(p, mark, "sound", "clip");
-  }
   long logsSince(std::size_t mark, const std::string& text) {
     const auto lines = traceSince(p, mark, "log", "text");
     return std::count(lines.begin(), lines.end(), text);
   }
   bool nextOffScreen() { return where(p, "Next").x > 5.33f + 0.9f; }
-  // Sends a step straight to the controller, as no button of the scene can.
-  void send(const std::string& step, int n) {
-    ASSERT_TRUE(p.engine().send(*p.find("CupDecoration"), step, n));
-  }
-  void expectNoErrors() {
-    EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
-  }
-
-  TestPlayer p;
 };
 
 TEST_F(CupDecoration, StartsWithPlainCupcakesAConfettiGreetingAndBothCreamButtonsPulsing) {

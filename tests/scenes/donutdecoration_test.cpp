@@ -7,43 +7,46 @@
 
 #include <gtest/gtest.h>
 
+#include "decoration_checks.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/services/settings_store.hpp"
 #include "platform/tween/tween.hpp"
-#include "scene_checks.hpp"
 #include "shell/game_manager.hpp"
 
 namespace bake {
 namespace {
 
-// The three rounds as the child sees them: the bar button that opens the bar, the bar, its choice
-// buttons (name + number), the layer on each donut and the burst a choice plays.
-struct Kind {
-  const char* label;
-  const char* barButton;
-  const char* bar;
-  const char* choice;
-  const char* layers[2];
-  const char* burst;
-  int GameManager::*stored;
-};
+// The three rounds as the child sees them (the donut's choices play no praise sound).
+using Kind = DecorationKind;
 
-const Kind kSauce{
-    "sauce", "btn1", "sauceo", "sauce", {"sauce1s", "sauce2s"}, "blue", &GameManager::sauceld};
+const Kind kSauce{"sauce",
+                  "btn1",
+                  "sauceo",
+                  "sauce",
+                  {"sauce1s", "sauce2s"},
+                  nullptr,
+                  "blue",
+                  &GameManager::sauceld};
 const Kind kSprinkles{"sprinkles",
                       "btn2",
                       "sprinklo",
                       "sprinkle",
                       {"sprinklez", "sprinklez1"},
+                      nullptr,
                       "yellow",
                       &GameManager::sprinkleld};
-const Kind kFruit{
-    "fruit", "btn3", "fruito", "fruite", {"fruitz", "fruitz1"}, "red", &GameManager::fruitld};
+const Kind kFruit{"fruit",
+                  "btn3",
+                  "fruito",
+                  "fruite",
+                  {"fruitz", "fruitz1"},
+                  nullptr,
+                  "red",
+                  &GameManager::fruitld};
 
-const char* const kBars[] = {"sauceo", "sprinklo", "fruito"};
-
-class DonutDecoration : public ::testing::Test {
+class DonutDecoration : public DecorationStation {
  protected:
+  DonutDecoration() : DecorationStation("DonutDecoration", {"sauceo", "sprinklo", "fruito"}) {}
   void SetUp() override {
     // Whatever an earlier visit chose is forgotten when the scene starts.
     GameManager::Instance().sauceld = 3;
@@ -51,65 +54,6 @@ class DonutDecoration : public ::testing::Test {
     GameManager::Instance().fruitld = 3;
     ASSERT_TRUE(p.load("donutdecoration"));
   }
-
-  // A tap and the button's own press animation, after which its message has gone out.
-  bool press(const std::string& button) {
-    const bool ok = p.tap(button);
-    p.wait(0.25);
-    return ok;
-  }
-  bool pressChoice(const Kind& k, int n) { return press(k.choice + std::to_string(n)); }
-
-  // Opens the kind's bar and picks choice n, as the child does.
-  void decorate(const Kind& k, int n) {
-    ASSERT_TRUE(press(k.barButton));
-    ASSERT_TRUE(p.object(k.bar)->activeInHierarchy()) << k.bar;
-    ASSERT_TRUE(pressChoice(k, n));
-  }
-
-  bool pulsing(const std::string& name) {
-    const float s0 = p.object(name)->localScale().x;
-    p.wait(0.2);
-    return p.object(name)->localScale().x != s0;
-  }
-  bool rocking(const std::string& name) {
-    const float r0 = p.object(name)->rotation();
-    p.wait(0.2);
-    return p.object(name)->rotation() != r0;
-  }
-  // Scale tweens running (not paused) on the object. A pulse added again while the button is near
-  // its peak swings between almost equal sizes, so the tween, not the sight of it, tells whether
-  // the pulse was handed on again.
-  int runningPulses(const std::string& name) {
-    int n = 0;
-    for (const Tween* t : p.engine().system<TweenRunner>().tweensOf(*p.object(name)))
-      n += t->kind == TweenKind::Scale && !t->paused && !t->finished;
-    return n;
-  }
-  std::vector<std::string> openBars() {
-    std::vector<std::string> out;
-    for (const char* b : kBars)
-      if (p.object(b)->activeInHierarchy()) out.push_back(b);
-    return out;
-  }
-  std::string spriteOf(const std::string& name) { return p.object(name)->require<Sprite>().sprite; }
-  std::vector<std::string> burstsSince(std::size_t mark) {
-    std::vector<std::string> out;
-    for (const auto& e : p.since(mark))
-      if (e["event"] == "particles") out.push_back(e["emitter"]);
-    return out;
-  }
-  bool soundSince(std::size_t mark, const std::string& clip) {
-    for (const auto& e : p.since(mark))
-      if (e["event"] == "sound" && e["clip"] == clip) return true;
-    return false;
-  }
-  // Sends a step straight to the controller, as no button of the scene can.
-  void send(const std::string& step, int n) {
-    ASSERT_TRUE(p.engine().send(*p.find("DonutDecoration"), step, n));
-  }
-
-  TestPlayer p;
 };
 
 TEST_F(DonutDecoration, StartsWithPlainDonutsAndOnlyTheSauceButtonPulsing) {

@@ -1,0 +1,100 @@
+// What the two decoration stations' tests share: a kind of choice as the child sees it, and a
+// fixture with the child's moves (open a bar, pick a choice) and what they show.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/sprite.hpp"
+#include "platform/tween/tween.hpp"
+#include "scene_checks.hpp"
+#include "shell/game_manager.hpp"
+
+namespace bake {
+
+// The bar button that opens a bar, the bar, the name of its choice buttons (name + number, e.g.
+// "cream5"), the layer on each treat, the praise sound (none: null) and burst a choice plays, and
+// the shared-state field it writes.
+struct DecorationKind {
+  const char* label;
+  const char* barButton;
+  const char* bar;
+  const char* choice;
+  const char* layers[2];
+  const char* sound;
+  const char* burst;
+  int GameManager::*stored;
+};
+
+class DecorationStation : public ::testing::Test {
+ protected:
+  // The station's controller object and its bars.
+  DecorationStation(std::string controller, std::vector<std::string> bars)
+      : controller_(std::move(controller)), bars_(std::move(bars)) {}
+
+  // A tap and the button's own press animation, after which its message has gone out.
+  bool press(const std::string& button) {
+    const bool ok = p.tap(button);
+    p.wait(0.25);
+    return ok;
+  }
+  bool pressChoice(const DecorationKind& k, int n) { return press(k.choice + std::to_string(n)); }
+  // Opens the kind's bar and picks choice n, as the child does.
+  void decorate(const DecorationKind& k, int n) {
+    ASSERT_TRUE(press(k.barButton));
+    ASSERT_TRUE(p.object(k.bar)->activeInHierarchy()) << k.bar;
+    ASSERT_TRUE(pressChoice(k, n));
+  }
+
+  bool pulsing(const std::string& name) {
+    const float s0 = p.object(name)->localScale().x;
+    p.wait(0.2);
+    return p.object(name)->localScale().x != s0;
+  }
+  bool rocking(const std::string& name) {
+    const float r0 = p.object(name)->rotation();
+    p.wait(0.2);
+    return p.object(name)->rotation() != r0;
+  }
+  // Scale tweens running (not paused) on the object. A pulse added again while the button is near
+  // its peak swings between almost equal sizes, so the tween, not the sight of it, tells whether
+  // the pulse was handed on again.
+  int runningPulses(const std::string& name) {
+    int n = 0;
+    for (const Tween* t : p.engine().system<TweenRunner>().tweensOf(*p.object(name)))
+      n += t->kind == TweenKind::Scale && !t->paused && !t->finished;
+    return n;
+  }
+  std::vector<std::string> openBars() {
+    std::vector<std::string> out;
+    for (const std::string& b : bars_)
+      if (p.object(b)->activeInHierarchy()) out.push_back(b);
+    return out;
+  }
+  std::string spriteOf(const std::string& name) { return p.object(name)->require<Sprite>().sprite; }
+  std::vector<std::string> burstsSince(std::size_t mark) {
+    return traceSince(p, mark, "particles", "emitter");
+  }
+  std::vector<std::string> soundsSince(std::size_t mark) {
+    return traceSince(p, mark, "sound", "clip");
+  }
+  bool soundSince(std::size_t mark, const std::string& clip) { return soundedSince(p, mark, clip); }
+  // Sends a step straight to the controller, as no button of the scene can.
+  void send(const std::string& step, int n) {
+    ASSERT_TRUE(p.engine().send(*p.find(controller_), step, n));
+  }
+  void expectNoErrors() {
+    EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
+  }
+
+  TestPlayer p;
+
+ private:
+  std::string controller_;
+  std::vector<std::string> bars_;
+};
+
+}  // namespace bake
