@@ -2,6 +2,7 @@
 
 #include "levels/cupcake/register_cupcake.hpp"
 #include "levels/donut/register_donut.hpp"
+#include "levels/shop/register_shop.hpp"
 #include "shell/register_shell.hpp"
 #include "toolkit/register_toolkit.hpp"
 
@@ -13,6 +14,7 @@ void registerGame(ComponentRegistry& registry) {
   registerShell(registry);
   registerDonutLevel(registry);
   registerCupcakeLevel(registry);
+  registerShopLevel(registry);
 }
 
 }  // namespace bake
