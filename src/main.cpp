@@ -2,12 +2,14 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <regex>
 #include <string>
 
@@ -31,6 +33,7 @@ struct Options {
   std::string trace;
   std::string seedText = "1";
   std::uint64_t seed = 1;
+  bool freshSeed = false;  // chosen at this launch, not given
   std::string dataDir;
   std::string startScene = "mainmenu";
   std::string screenshotDir;
@@ -53,6 +56,14 @@ bool parseSeed(const std::string& text, std::uint64_t& seed) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
   return ec == std::errc() && end == text.data() + text.size();
+}
+
+// A seed of its own for each launch: the platform's entropy mixed with the clock.
+std::uint64_t freshSeed() {
+  std::random_device entropy;
+  const auto now =
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  return ((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy()) ^ now;
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -133,6 +144,8 @@ int run(const Options& o) {
     config.dataFolder = bake::preferencesFolder();
   }
   bake::setupEngine(engine, config, registry);
+  // So that a game met in the window can be played again with --seed.
+  if (o.freshSeed) engine.log().info("seed " + std::to_string(o.seed));
 
   if (!engine.loadSceneNow(o.startScene)) {
     std::cerr << "bakeshop: cannot load the start scene \"" << o.startScene << "\"\n";
@@ -184,9 +197,11 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   cli.add_option("--trace", o.trace, "Write the game's events as JSON Lines to this file")
       ->type_name("OUT.jsonl");
-  cli.add_option("--seed", o.seedText, "Seed of the game's random numbers")
-      ->type_name("N")
-      ->capture_default_str();
+  CLI::Option* seedOption =
+      cli.add_option("--seed", o.seedText,
+                     "Seed of the game's random numbers (default: 1 with --headless, a fresh "
+                     "one at each launch of the window)")
+          ->type_name("N");
   cli.add_option("--data-dir", o.dataDir,
                  "Folder of the settings file (headless default: none, kept in memory)")
       ->type_name("DIR");
@@ -217,6 +232,10 @@ int main(int argc, char** argv) {
   if (!parseSeed(o.seedText, o.seed))
     return usageError("--seed: \"" + o.seedText + "\" is not a whole number from 0 to " +
                       std::to_string(UINT64_MAX));
+  // A child meets new customers with new orders at every launch; a seed given, or a headless
+  // run, keeps a game repeatable.
+  o.freshSeed = seedOption->count() == 0 && !o.headless;
+  if (o.freshSeed) o.seed = freshSeed();
   if (!parseSize(o.window, o.width, o.height))
     return usageError("--window: \"" + o.window +
                       "\" is not a size WxH (from 64x64 to 16384x16384, e.g. 1280x720)");

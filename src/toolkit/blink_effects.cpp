@@ -12,10 +12,10 @@ void BlinkEffect::start() {
 Routine BlinkEffect::blink() {
   for (;;) {
     gameObject().require<Sprite>().hide();
-    time = engine().random().range(0.0f, 1.0f);
+    time = engine().effectsRandom().range(0.0f, 1.0f);
     co_await gameSeconds(time);
     gameObject().require<Sprite>().show();
-    time = engine().random().range(0.0f, 1.0f);
+    time = engine().effectsRandom().range(0.0f, 1.0f);
     co_await gameSeconds(time);
   }
 }

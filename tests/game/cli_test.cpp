@@ -229,6 +229,38 @@ TEST_F(Cli, AStartSceneThatDoesNotLoadIsAnError) {
   }
 }
 
+// The seed each window launch chose for itself, from its trace ("seed N"); empty when none.
+std::string launchSeed(const fs::path& trace) {
+  for (const auto& e : readTrace(trace))
+    if (e["event"] == "log" && e["text"].get<std::string>().rfind("seed ", 0) == 0)
+      return e["text"].get<std::string>().substr(5);
+  return "";
+}
+
+// In the window every launch deals a new game; --seed keeps one repeatable, and so does a
+// headless run.
+TEST_F(Cli, EachWindowLaunchSeedsItsOwnGameUnlessASeedIsGiven) {
+  auto launch = [&](const std::string& name, std::vector<std::string> extra) {
+    const fs::path trace = dir_ / (name + ".jsonl");
+    std::vector<std::string> args = {"--script",      (fixtureScriptFolder() / "tiny.txt").string(),
+                                     "--scene-dir",   fixtureSceneFolder().string(),
+                                     "--start-scene", "tiny",
+                                     "--data-dir",    (dir_ / "data").string(),
+                                     "--trace",       trace.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Outcome o = run(args, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(o.code, 0) << o.err;
+    return launchSeed(trace);
+  };
+  const std::string first = launch("first", {});
+  const std::string second = launch("second", {});
+  EXPECT_FALSE(first.empty());
+  EXPECT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(launch("given", {"--seed", "5"}), "");
+  EXPECT_EQ(launch("headless", {"--headless"}), "");
+}
+
 // What a level's demo script left in its trace.
 struct LevelRun {
   std::vector<std::string> scenes;

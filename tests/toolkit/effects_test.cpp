@@ -161,6 +161,10 @@ TEST_F(EffectsTest, BlinkEffectAlternatesWithRandomWaitsOfUpToOneSecond) {
     EXPECT_LE(p.engine().time().game - lastToggle, 1.0 + 1.0 / 60 + 1e-6);
   }
   EXPECT_GE(toggles, 4);
+  // The blinking draws from the effects' own numbers: the game's numbers (the customers' orders)
+  // are where a game without the blinking lamp would have them.
+  TestPlayer plain;
+  EXPECT_EQ(p.engine().random().range(0, 1000000), plain.engine().random().range(0, 1000000));
 }
 
 TEST_F(EffectsTest, RemovingBlinkEffectLeavesTheSpriteAsItWas) {

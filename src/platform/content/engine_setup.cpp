@@ -42,7 +42,7 @@ void setupEngine(Engine& engine, const EngineConfig& config, const ComponentRegi
   // Silent until a front end installs its own device in its place.
   engine.addService(std::make_shared<AudioDevice>());
 
-  engine.random().reseed(config.seed);
+  engine.seedRandom(config.seed);
   engine.setSceneSource(std::make_unique<SceneFileSource>(
       config.sceneFolder.empty() ? config.assetFolder / "scenes" : config.sceneFolder, registry));
 }

@@ -97,6 +97,12 @@ void Engine::notifyComponentRemoved(Component& c) {
 
 // ---- the frame ----
 
+void Engine::seedRandom(std::uint64_t seed) {
+  random_.reseed(seed);
+  // A different stream for the effects, still fixed by the same seed.
+  effectsRandom_.reseed(seed ^ 0x9e3779b97f4a7c15ULL);
+}
+
 void Engine::step(float dt, float realDt) {
   time_.frame += 1;
   time_.delta = dt * time_.timeScale;

@@ -67,7 +67,13 @@ class Engine {
   Input& input() { return input_; }
   Log& log() { return log_; }
   EventHub& events() { return events_; }
+  // The game's random numbers (customers' orders): a seed gives the same game.
   Random& random() { return random_; }
+  // Numbers for effects that only decorate (a blinking arrow): drawn from a generator of their
+  // own, so adding or removing an effect never changes what the game deals for a seed.
+  Random& effectsRandom() { return effectsRandom_; }
+  // Seeds both generators from one seed.
+  void seedRandom(std::uint64_t seed);
   const GameTime& time() const { return time_; }
   void setTimeScale(float s) { time_.timeScale = s; }
 
@@ -177,6 +183,7 @@ class Engine {
   Log log_;
   EventHub events_;
   Random random_;
+  Random effectsRandom_{0x5eed0ff5e7ULL};
   GameTime time_;
   Vec2 screen_{1280.0f, 720.0f};
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
