@@ -246,8 +246,9 @@ class CashCounter : public ::testing::Test {
     EXPECT_EQ(out.notes, change->second.notes);
 
     // Nothing more owed: no note lit, and the customer walks off with the box.
+    // The last copy flies (0.4 s + 1 s), then the customer sets off after 1.5 s, for 2 s.
     EXPECT_EQ(station(p).remainder, 0);
-    p.wait(1.5);
+    p.wait(2.9);
     EXPECT_TRUE(litNotes(p).empty());
     EXPECT_TRUE(
         p.waitUntil([&] { return at(p, customer, kWalkedOff.x, kWalkedOff.y, 1e-4f); }, 2.5));
@@ -350,6 +351,7 @@ TEST_F(CashCounter, FourCustomersAreServedAndNextLeadsToTheFinalScene) {
         asked = true;
     }
     EXPECT_TRUE(asked) << "no load of finalscene";
+    EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
   }
   // The seeds between them order every combination, so every row of the change table is played.
   EXPECT_EQ(seen.size(), kChangeFor.size());

@@ -251,8 +251,10 @@ void cashcounter::position() {
 
 void cashcounter::nullparent() {
   Scene& s = scene();
-  for (const counterdrag::Treat& treat : counterdrag::kTreats)
-    s.require(treat.object).setParent(nullptr, true);
+  // Detached back slot first: at equal sorting orders the treat detached first is drawn first,
+  // so the back treat stays behind the two in front of it for the next customer too.
+  for (const char* treat : {"cupo3", "cupo1", "cupo2", "donuto3", "donuto1", "donuto2"})
+    s.require(treat).setParent(nullptr, true);
   GameObject& box = s.require("packing");
   box.setParent(nullptr, true);
   // Detached, their local positions are world positions: off the counter, below the frame.
