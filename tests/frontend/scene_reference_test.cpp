@@ -1,6 +1,6 @@
 // The scenes as a child sees them, drawn by the software renderer (the same pixels on every
 // machine) and compared with committed reference pictures: the main menu after its intro, the
-// level selection of a fresh installation, and the stations of levels 1 and 2 at their start.
+// level selection of a fresh installation, and the stations of the three levels at their start.
 // BAKE_UPDATE_REFERENCE=1 writes new references.
 #include <cstdlib>
 #include <filesystem>
@@ -59,8 +59,8 @@ TEST(SceneReference, LevelSelectionOfAFreshInstallation) {
   expectLooksLikeReference(p, "selection");
 }
 
-// The stations of levels 1 and 2 as a child first sees each one (the cutting board and the oven
-// once their loading panel has gone).
+// The stations of the three levels as a child first sees each one (the cutting board and the
+// oven once their loading panel has gone, the counter once the first customer has ordered).
 TEST(SceneReference, StationsAtTheirStart) {
   struct Case {
     const char* scene;
@@ -68,7 +68,8 @@ TEST(SceneReference, StationsAtTheirStart) {
   };
   const Case cases[] = {{"donutmixing", 0.5}, {"fridgescene", 0.5},     {"donutcutting", 3.6},
                         {"donutbaking", 0.5}, {"donutdecoration", 0.5}, {"cupmixing", 0.5},
-                        {"mouldingcup", 1.5}, {"cupbaking", 3.6},       {"cupdecoration", 0.5}};
+                        {"mouldingcup", 1.5}, {"cupbaking", 3.6},       {"cupdecoration", 0.5},
+                        {"cashcounter", 6.0}, {"finalscene", 0.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     TestPlayer p;

@@ -282,14 +282,15 @@ LevelRun readLevelRun(const fs::path& trace, const std::string& button, const st
   return run;
 }
 
-// Levels 1 and 2 from the level selection through their stations and back, each played by its
-// demo script exactly as a child's taps and drags would, on one data folder: every station in
-// order, the next level unlocked once, nothing going wrong on the way.
-TEST_F(Cli, LevelScriptsPlayEachLevelFromTheSelectionBackToItUnlockingTheNext) {
+// The three levels, each played by its demo script exactly as a child's taps and drags would, one
+// after the other on one data folder: every scene in order, levels 2 and 3 unlocked once each,
+// and level 3 from the level selection through the shop and the party home to the main menu;
+// nothing going wrong on the way.
+TEST_F(Cli, LevelScriptsPlayTheWholeGameOneLevelAfterTheOther) {
   struct Level {
     const char* script;
     std::vector<std::string> scenes;
-    const char* key;
+    const char* key;  // the saved progress it unlocks; null for none
     const char* button;
     const char* lock;
   };
@@ -305,6 +306,7 @@ TEST_F(Cli, LevelScriptsPlayEachLevelFromTheSelectionBackToItUnlockingTheNext) {
        "level3_saves",
        "l3",
        "l3d"},
+      {"level3.script", {"selection", "cashcounter", "finalscene", "mainmenu"}, nullptr, "", ""},
   };
   const fs::path data = dir_ / "data";
   for (const Level& level : levels) {
@@ -316,10 +318,14 @@ TEST_F(Cli, LevelScriptsPlayEachLevelFromTheSelectionBackToItUnlockingTheNext) {
     ASSERT_EQ(o.code, 0) << o.err;
     const LevelRun r = readLevelRun(trace, level.button, level.lock);
     EXPECT_EQ(r.scenes, level.scenes);
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    if (!level.key) {
+      EXPECT_TRUE(r.settings.empty());
+      continue;
+    }
     ASSERT_EQ(r.settings.size(), 1u);
     EXPECT_EQ(r.settings[0]["key"], level.key);
     EXPECT_EQ(r.settings[0]["value"], 1);
-    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
     // Back in the selection, the next level shows open: no padlock, a live button.
     ASSERT_TRUE(r.lock.is_object());
     EXPECT_EQ(r.lock["color"][3], 0.0);
