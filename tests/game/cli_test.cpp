@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -237,28 +238,56 @@ std::string launchSeed(const fs::path& trace) {
   return "";
 }
 
+// The first customer's order as the counter shows it: which of the order pictures "cup1".."cup3"
+// and "donut1".."donut3" have grown in, from the probes at the end of a trace.
+std::string firstOrder(const fs::path& trace) {
+  std::string order;
+  for (const auto& e : readTrace(trace))
+    if (e["event"] == "probe" && e.value("scale_x", 0.0) > 0.5)
+      order += e["name"].get<std::string>();
+  return order;
+}
+
 // In the window every launch deals a new game; --seed keeps one repeatable, and so does a
 // headless run.
-TEST_F(Cli, EachWindowLaunchSeedsItsOwnGameUnlessASeedIsGiven) {
-  auto launch = [&](const std::string& name, std::vector<std::string> extra) {
-    const fs::path trace = dir_ / (name + ".jsonl");
-    std::vector<std::string> args = {"--script",      (fixtureScriptFolder() / "tiny.txt").string(),
-                                     "--scene-dir",   fixtureSceneFolder().string(),
-                                     "--start-scene", "tiny",
-                                     "--data-dir",    (dir_ / "data").string(),
-                                     "--trace",       trace.string()};
+TEST_F(Cli, EachWindowLaunchDealsItsOwnGameUnlessASeedIsGiven) {
+  const fs::path script = write("order.txt",
+                                "wait 4.5\nprobe cup1\nprobe cup2\nprobe cup3\n"
+                                "probe donut1\nprobe donut2\nprobe donut3\n");
+  struct Launch {
+    std::string seed;   // the seed it logged, if it chose one
+    std::string order;  // the first customer's order
+  };
+  int launches = 0;
+  auto launch = [&](std::vector<std::string> extra) {
+    const fs::path trace = dir_ / ("launch" + std::to_string(++launches) + ".jsonl");
+    std::vector<std::string> args = {"--script",    script.string(), "--start-scene",
+                                     "cashcounter", "--data-dir",    (dir_ / "data").string(),
+                                     "--trace",     trace.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     const Outcome o = run(args, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(o.code, 0) << o.err;
-    return launchSeed(trace);
+    return Launch{launchSeed(trace), firstOrder(trace)};
   };
-  const std::string first = launch("first", {});
-  const std::string second = launch("second", {});
-  EXPECT_FALSE(first.empty());
-  EXPECT_FALSE(second.empty());
-  EXPECT_NE(first, second);
-  EXPECT_EQ(launch("given", {"--seed", "5"}), "");
-  EXPECT_EQ(launch("headless", {"--headless"}), "");
+  // Five launches with no seed: five seeds, and not all the same first order (a one in 6561
+  // chance for five honest deals of nine possible orders).
+  std::set<std::string> seeds;
+  std::set<std::string> orders;
+  for (int i = 0; i < 5; ++i) {
+    const Launch l = launch({});
+    EXPECT_FALSE(l.seed.empty());
+    EXPECT_EQ(l.order.size(), std::string("cupNdonutN").size()) << l.order;
+    seeds.insert(l.seed);
+    orders.insert(l.order);
+  }
+  EXPECT_EQ(seeds.size(), 5u);
+  EXPECT_GT(orders.size(), 1u);
+  // A seed given deals the same game every time, and logs no seed of its own.
+  const Launch a = launch({"--seed", "5"});
+  const Launch b = launch({"--seed", "5"});
+  EXPECT_EQ(a.seed, "");
+  EXPECT_EQ(a.order, b.order);
+  EXPECT_EQ(launch({"--headless"}).seed, "");
 }
 
 // What a level's demo script left in its trace.
