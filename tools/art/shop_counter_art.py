@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the shop's cash counter into assets/sprites/.
 
-World sizes are those of assets/sprites/catalog/shop_counter.json; every picture is drawn at 100
+World sizes are those of assets/sprites/catalog/shop.json; every picture is drawn at 100
 view units per world unit. The packing box is shown at scale (0.7, 0.9) in the scene, so its two
 pictures are drawn in world proportions and stretched back by 1/0.7 and 1/0.9 here: on screen
 the box looks as drawn. The notes' numbers are stroked paths (the game's rasteriser draws no
