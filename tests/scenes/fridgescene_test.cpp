@@ -76,62 +76,6 @@ class Fridge : public ::testing::Test {
     return n;
   }
 
-  // Where a finger at world point f is, as a drag sees it: aimed through the camera onto the
-  // screen and turned back into a world point, which rounds.
-  Vec2 fingerSeen(Vec2 f) {
-    const Camera& cam = *Camera::main(p.engine());
-    const Vec3 s = cam.worldToScreen({f.x, f.y, 0.0f});
-    const Vec3 w = cam.screenToWorld({s.x, s.y, 0.0f});
-    return {w.x, w.y};
-  }
-  // The finger coordinate on `axis` that brings an object held with `offset` onto `edge`, or,
-  // where the screen's rounding cannot put it exactly there, as near to it as it gets on the side
-  // `outside` (+1: above the edge, -1: below). Returns the finger coordinate and where the object
-  // lands.
-  std::pair<float, float> fingerOnEdge(int axis, float edge, float offset, float outside) {
-    auto landed = [&](float t) {
-      const Vec2 seen = fingerSeen(axis == 0 ? Vec2{t, 0.0f} : Vec2{0.0f, t});
-      return (axis == 0 ? seen.x : seen.y) + offset;
-    };
-    std::pair<float, float> best{edge - offset, landed(edge - offset)};
-    float bestGap = std::numeric_limits<float>::infinity();
-    for (float dir : {1e9f, -1e9f}) {
-      float t = edge - offset;
-      for (int k = 0; k < 512; ++k, t = std::nextafter(t, dir)) {
-        const float l = landed(t);
-        const float gap = (l - edge) * outside;
-        if (gap >= 0.0f && gap < bestGap) {
-          bestGap = gap;
-          best = {t, l};
-        }
-      }
-    }
-    return best;
-  }
-
-  // Presses the bowl so that it can be led onto the line coordinate[axis] == edge, exactly where
-  // some grab point allows it, otherwise as near as the screen lets it from the side `outside`.
-  // Returns the finger coordinate that puts it there and where it lands.
-  std::pair<float, float> pressBowlForEdge(int axis, float edge, float outside) {
-    const Vec3 pos = where(p, "bowl");
-    Vec2 bestGrab{pos.x, pos.y};
-    std::pair<float, float> best{0.0f, std::numeric_limits<float>::infinity()};
-    for (int i = 0; i < 400; ++i) {
-      Vec2 grab{pos.x, pos.y};
-      (axis == 0 ? grab.x : grab.y) += 0.0002f * static_cast<float>(i);
-      const Vec2 seen = fingerSeen(grab);
-      const float offset = axis == 0 ? pos.x - seen.x : pos.y - seen.y;
-      const auto found = fingerOnEdge(axis, edge, offset, outside);
-      if (std::abs(found.second - edge) < std::abs(best.second - edge)) {
-        best = found;
-        bestGrab = grab;
-      }
-      if (found.second == edge) break;
-    }
-    EXPECT_TRUE(p.press(bestGrab.x, bestGrab.y));
-    return best;
-  }
-
   // The normal road up to the open, chilled fridge: door open, bowl in, door shut, the clock
   // runs out and slides away, door open again.
   void playToOpenChilled() {
@@ -376,7 +320,7 @@ TEST_F(Fridge, DropAreasAreOpenRectangles) {
       ASSERT_TRUE(press("closedoor"));
     }
     const auto mark = p.mark();
-    const auto [line, lands] = pressBowlForEdge(c.axis, c.at, c.outside);
+    const auto [line, lands] = pressForEdge(p, "bowl", c.axis, c.at, c.outside);
     if (!c.drops) {
       EXPECT_NEAR(lands, c.at, 1e-6f);
       if (c.at == 3.27f) {
