@@ -13,6 +13,10 @@ gives the cups and the bowl; the numbers below are world positions.
 
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from donut_decoration_art import f, vgrad, write  # noqa: E402  (shared drawing helpers)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SPRITES = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "sprites"))
@@ -26,28 +30,11 @@ SKY = "#8cd3ff"
 BUTTER = "#ffd966"
 
 
-def f(v):
-    return f"{v:.1f}".rstrip("0").rstrip(".") if abs(v - round(v)) > 1e-6 else str(int(round(v)))
-
-
 def svg(view_w, view_h, body, defs="", note=""):
     d = f"  <defs>\n{defs}  </defs>\n" if defs else ""
     n = f"  <!-- {note} -->\n" if note else ""
     return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {view_w} {view_h}">\n'
             f"{n}{d}{body}</svg>\n")
-
-
-def vgrad(gid, y1, y2, top, bottom, x=0):
-    return (f'    <linearGradient id="{gid}" x1="{x}" y1="{f(y1)}" x2="{x}" y2="{f(y2)}" '
-            f'gradientUnits="userSpaceOnUse">\n'
-            f'      <stop offset="0" stop-color="{top}"/>\n'
-            f'      <stop offset="1" stop-color="{bottom}"/>\n'
-            f"    </linearGradient>\n")
-
-
-def write(name, text):
-    with open(os.path.join(SPRITES, name), "w") as out:
-        out.write(text)
 
 
 def face(cx, cy, eye_dx, eye_r, blush_dx, smile_w, line=OUTLINE, blush=PINK):
