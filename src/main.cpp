@@ -1,6 +1,8 @@
 // The command line: the game in a window, or a script played with no window (--headless).
 #include <CLI/CLI.hpp>
 
+#include <stdlib.h>
+
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -34,6 +36,7 @@ struct Options {
   std::string seedText = "1";
   std::uint64_t seed = 1;
   bool freshSeed = false;  // chosen at this launch, not given
+  bool demo = false;       // play assets/demo/whole-game.script on progress of its own
   std::string dataDir;
   std::string startScene = "mainmenu";
   std::string screenshotDir;
@@ -97,6 +100,27 @@ bake::ScreenshotTaker screenshotTaker(bake::Engine& engine, const std::string& f
   };
 }
 
+// A new folder under the system's temporary folder, removed with everything in it when the
+// object goes; an empty path when it cannot be made.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "bakeshop-demo-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 int run(const Options& o) {
   std::optional<bake::Script> script;
   if (!o.script.empty()) {
@@ -139,6 +163,14 @@ int run(const Options& o) {
   config.seed = o.seed;
   config.storeLinkTemplate = o.storeLink;
   config.dataFolder = o.dataDir;
+  // The demo never touches the player's saved progress: it keeps its own in a new temporary
+  // folder, removed when it ends.
+  std::optional<TemporaryFolder> demoData;
+  if (o.demo && o.dataDir.empty()) {
+    demoData.emplace();
+    if (demoData->path().empty()) return usageError("--demo: cannot make a temporary folder");
+    config.dataFolder = demoData->path();
+  }
   if (config.dataFolder.empty() && !o.headless) {
     // The window keeps progress where the platform keeps an application's settings.
     config.dataFolder = bake::preferencesFolder();
@@ -193,6 +225,9 @@ int main(int argc, char** argv) {
   Options o;
   CLI::App cli{"Bake Shop: make donuts and cupcakes, then sell them in the shop.", "bakeshop"};
   cli.add_flag("--headless", o.headless, "Play a --script with no window");
+  cli.add_flag("--demo", o.demo,
+               "Watch the whole game play itself, with saved progress of its own that is "
+               "thrown away at the end");
   cli.add_option("--script", o.script, "Input script to play (also in the window)")
       ->type_name("FILE");
   cli.add_option("--trace", o.trace, "Write the game's events as JSON Lines to this file")
@@ -234,7 +269,20 @@ int main(int argc, char** argv) {
                       std::to_string(UINT64_MAX));
   // A child meets new customers with new orders at every launch; a seed given, or a headless
   // run, keeps a game repeatable.
-  o.freshSeed = seedOption->count() == 0 && !o.headless;
+  if (o.demo) {
+    // The demo plays its script from the main menu; the shop's customers order what seed 1 deals,
+    // as the script expects.
+    if (!o.script.empty() || cli.count("--start-scene") > 0)
+      return usageError("--demo plays its own script from the main menu: leave out " +
+                        std::string(o.script.empty() ? "--start-scene" : "--script"));
+    if (seedOption->count() > 0 && o.seed != 1)
+      return usageError("--demo: the demo's shop plays the orders of seed 1");
+    o.script = ((o.assets.empty() ? std::filesystem::path(BAKE_ASSET_DIR)
+                                  : std::filesystem::path(o.assets)) /
+                "demo" / "whole-game.script")
+                   .string();
+  }
+  o.freshSeed = seedOption->count() == 0 && !o.headless && !o.demo;
   if (o.freshSeed) o.seed = freshSeed();
   if (!parseSize(o.window, o.width, o.height))
     return usageError("--window: \"" + o.window +

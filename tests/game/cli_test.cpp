@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -367,6 +368,65 @@ TEST_F(Cli, LevelScriptsPlayTheWholeGameOneLevelAfterTheOther) {
               std::string::npos)
         << slurp(data / "settings.json");
   }
+}
+
+// The whole game as the demo plays it, from the main menu through the three levels and home
+// again, only through taps, drags and the script's waits: the scenes in the order of the game's
+// flow, the ads at their points, each level unlocked once, the choices of levels 1 and 2 dressing
+// the shop's treats, the music started once and never stopped, nothing going wrong, and the
+// player's own saved progress untouched.
+TEST_F(Cli, TheDemoPlaysTheWholeGameOnProgressOfItsOwn) {
+  const fs::path trace = dir_ / "demo.jsonl";
+  fs::create_directories(dir_ / "tmp");
+  fs::create_directories(dir_ / "home");
+  const Outcome o = run({"--demo", "--headless", "--trace", trace.string()},
+                        "TMPDIR=" + quoted((dir_ / "tmp").string()) +
+                            " XDG_DATA_HOME=" + quoted((dir_ / "home").string()));
+  ASSERT_EQ(o.code, 0) << o.err;
+
+  std::vector<std::string> scenes, ads, settings, errors;
+  std::map<std::string, std::string> worn;
+  int musicStarts = 0, musicStops = 0;
+  bool keeperAlive = false;
+  for (const auto& e : readTrace(trace)) {
+    const std::string kind = e["event"];
+    if (kind == "scene") scenes.push_back(e["name"]);
+    if (kind == "ad")
+      ads.push_back(
+          e["call"].get<std::string>() +
+          (e.contains("placement") ? " " + std::to_string(e["placement"].get<int>()) : ""));
+    if (kind == "setting")
+      settings.push_back(e["key"].get<std::string>() + "=" + std::to_string(e["value"].get<int>()));
+    if (kind == "log" && e["level"] == "error") errors.push_back(e["text"]);
+    if (kind == "sound" && e["clip"] == "music") ++musicStarts;
+    if (kind == "sound_stop" && e["source"] == "BgSound") ++musicStops;
+    if (kind == "probe" && e["name"] == "BgSound") keeperAlive = e["found"] && e["active"];
+    if (kind == "probe" && e.contains("sprite")) worn[e["name"]] = e["sprite"];
+  }
+  EXPECT_EQ(scenes,
+            (std::vector<std::string>{"mainmenu", "selection", "donutmixing", "fridgescene",
+                                      "donutcutting", "donutbaking", "donutdecoration", "selection",
+                                      "cupmixing", "mouldingcup", "cupbaking", "cupdecoration",
+                                      "selection", "cashcounter", "finalscene", "mainmenu"}));
+  EXPECT_EQ(ads, (std::vector<std::string>{"init", "interstitial 1", "banner 0", "hide_banner 0",
+                                           "interstitial 3", "banner 0", "hide_banner 0",
+                                           "interstitial 2", "banner 0", "hide_banner 0",
+                                           "banner 0", "init"}));
+  EXPECT_EQ(settings, (std::vector<std::string>{"level2_saves=1", "level3_saves=1"}));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(musicStarts, 1);
+  EXPECT_EQ(musicStops, 0);
+  EXPECT_TRUE(keeperAlive);
+  // Level 1's sauce 2, sprinkles 4 and fruit 1; level 2's cream 6, fruit 2 and sprinkles 3.
+  EXPECT_EQ(worn, (std::map<std::string, std::string>{{"sauced1", "Pink"},
+                                                      {"sprinklezd1", "6"},
+                                                      {"fruitzd1", "fruits (1)"},
+                                                      {"cone", "pink 1"},
+                                                      {"fruitz", "fruits (2)"},
+                                                      {"sprinklez", "sprinkle (5)"}}));
+  // Its own progress is gone with it; the player's was never written.
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "home"));
 }
 
 }  // namespace
