@@ -299,8 +299,9 @@ struct LevelRun {
   std::vector<std::string> scenes;
   std::vector<nlohmann::json> settings;
   std::vector<std::string> errors;
-  nlohmann::json button;  // the next level's button, probed back in the selection
-  nlohmann::json lock;    // and its padlock
+  nlohmann::json button;                    // a level's button, probed in the selection
+  nlohmann::json lock;                      // and its padlock
+  std::map<std::string, std::string> worn;  // the pictures of the treats' layers probed
 };
 
 LevelRun readLevelRun(const fs::path& trace, const std::string& button, const std::string& lock) {
@@ -311,6 +312,8 @@ LevelRun readLevelRun(const fs::path& trace, const std::string& button, const st
     if (e["event"] == "log" && e["level"] == "error") run.errors.push_back(e["text"]);
     if (e["event"] == "probe" && e["name"] == button) run.button = e;
     if (e["event"] == "probe" && e["name"] == lock) run.lock = e;
+    if (e["event"] == "probe" && e.contains("sprite") && e["name"] != button && e["name"] != lock)
+      run.worn[e["name"]] = e["sprite"];
   }
   return run;
 }
@@ -339,7 +342,11 @@ TEST_F(Cli, LevelScriptsPlayTheWholeGameOneLevelAfterTheOther) {
        "level3_saves",
        "l3",
        "l3d"},
-      {"level3.script", {"selection", "cashcounter", "finalscene", "mainmenu"}, nullptr, "", ""},
+      {"level3.script",
+       {"selection", "cashcounter", "finalscene", "mainmenu"},
+       nullptr,
+       "l3",
+       "l3d"},
   };
   const fs::path data = dir_ / "data";
   for (const Level& level : levels) {
@@ -353,7 +360,17 @@ TEST_F(Cli, LevelScriptsPlayTheWholeGameOneLevelAfterTheOther) {
     EXPECT_EQ(r.scenes, level.scenes);
     EXPECT_TRUE(r.errors.empty()) << r.errors.front();
     if (!level.key) {
+      // Level 3 in a new launch on the same progress: open, and since the choices of levels 1
+      // and 2 lived only in the last launch's memory, the treats wear the shop's own look.
       EXPECT_TRUE(r.settings.empty());
+      ASSERT_TRUE(r.lock.is_object());
+      EXPECT_EQ(r.lock["color"][3], 0.0);
+      EXPECT_EQ(r.worn, (std::map<std::string, std::string>{{"cone", "pink"},
+                                                            {"fruitz", "fruits (1)"},
+                                                            {"sprinklez", "sprinkle (1)"},
+                                                            {"sauced1", "Pink"},
+                                                            {"fruitzd1", "fruits (1)"},
+                                                            {"sprinklezd1", "1"}}));
       continue;
     }
     ASSERT_EQ(r.settings.size(), 1u);
