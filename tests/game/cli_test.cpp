@@ -387,6 +387,36 @@ TEST_F(Cli, LevelScriptsPlayTheWholeGameOneLevelAfterTheOther) {
   }
 }
 
+// After the party, replay leads back to the level selection and level 1 plays through again:
+// every station starts afresh (its counters reset by its own start), and the level 2 already
+// unlocked is not written again.
+TEST_F(Cli, ReplayFromThePartyPlaysLevelOneAgain) {
+  const fs::path data = dir_ / "data";
+  const fs::path level1 = fs::path(BAKE_ASSET_DIR) / "demo" / "level1.script";
+  ASSERT_EQ(run({"--headless", "--script", level1.string(), "--start-scene", "selection",
+                 "--data-dir", data.string()})
+                .code,
+            0);
+  const fs::path replay = write("replay.txt",
+                                "wait 0.5\n"
+                                "drag cupo1 chracter1\nwait 2.5\ndrag cupo2 chracter2\nwait 2.5\n"
+                                "drag donuto1 chracter3\nwait 2.5\ndrag donuto2 chracter4\n"
+                                "wait 5.0\ntap replay\nwait 1.5\n" +
+                                    slurp(level1));
+  const fs::path trace = dir_ / "replay.jsonl";
+  const Outcome o = run({"--headless", "--script", replay.string(), "--start-scene", "finalscene",
+                         "--data-dir", data.string(), "--trace", trace.string()});
+  ASSERT_EQ(o.code, 0) << o.err;
+  const LevelRun r = readLevelRun(trace, "l2", "l2d");
+  EXPECT_EQ(r.scenes, (std::vector<std::string>{"finalscene", "selection", "donutmixing",
+                                                "fridgescene", "donutcutting", "donutbaking",
+                                                "donutdecoration", "selection"}));
+  EXPECT_TRUE(r.settings.empty());
+  EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+  ASSERT_TRUE(r.lock.is_object());
+  EXPECT_EQ(r.lock["color"][3], 0.0);
+}
+
 // The whole game as the demo plays it, from the main menu through the three levels and home
 // again, only through taps, drags and the script's waits: the scenes in the order of the game's
 // flow, the ads at their points, each level unlocked once, the choices of levels 1 and 2 dressing
