@@ -1,10 +1,19 @@
 // The main menu played as a child (and a parent) would: the intro, Play and the loading bar, the
 // privacy notice, the rate button, the exit dialog and the music keeper.
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/sound_source.hpp"
+#include "platform/content/engine_setup.hpp"
 #include "platform/core/input.hpp"
 #include "platform/render/sprite.hpp"
 #include "scene_checks.hpp"
+#include "shell/bg_sound_controller.hpp"
 #include "shell/exit_dialog.hpp"
 
 namespace bake {
@@ -212,6 +221,81 @@ TEST_F(MainMenu, MusicKeeperSurvivesAReturnWithoutASecondKeeperOrRestart) {
   for (const auto& e : p.events("ad")) inits += e["call"] == "init";
   EXPECT_EQ(inits, 2);
 }
+
+// A sound card with one music stream, as the game's mixer has: a long loop played by any source
+// takes the stream over (starting the music again from its beginning), and the stream falls
+// silent when the source that holds it goes.
+struct OneMusicStream : AudioDevice {
+  void play(SoundSource& source, const ClipInfo& /*clip*/, float /*volume*/, bool loop) override {
+    if (!loop) return;
+    owner = &source;
+    ++starts;
+  }
+  void stop(SoundSource& source) override {
+    if (owner == &source) owner = nullptr;
+  }
+  void sourceGone(SoundSource& source) override { stop(source); }
+  SoundSource* owner = nullptr;
+  int starts = 0;
+};
+
+// The game's main menu with the music object's keeper and sound source in the given order.
+std::string mainMenuWithMusicSourceFirst(bool sourceFirst) {
+  std::ifstream in(EngineConfig{}.assetFolder / "scenes" / "mainmenu.json");
+  nlohmann::json scene = nlohmann::json::parse(in);
+  for (auto& object : scene["objects"]) {
+    if (object["name"] != "BgSound") continue;
+    auto& comps = object["components"];
+    const bool isSourceFirst = !comps.empty() && comps[0]["type"] == "SoundSource";
+    if (isSourceFirst != sourceFirst) std::reverse(comps.begin(), comps.end());
+  }
+  return scene.dump();
+}
+
+class MusicKeeperOrder : public ::testing::TestWithParam<bool> {};
+
+// Whichever component the music object lists first, the music starts once when the menu first
+// loads and plays on, from the first keeper, through every trip to the level selection and back.
+TEST_P(MusicKeeperOrder, MusicStartsOnceAndPlaysOnThroughReturnsToTheMenu) {
+  TestPlayer p;
+  auto stream = std::make_shared<OneMusicStream>();
+  p.engine().addService<AudioDevice>(stream);
+  ASSERT_TRUE(p.loadText(mainMenuWithMusicSourceFirst(GetParam()), "mainmenu"));
+  BgSoundController* keeper = BgSoundController::Instance();
+  ASSERT_NE(keeper, nullptr);
+  SoundSource* music = keeper->gameObject().get<SoundSource>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(stream->owner, music);
+
+  for (int visit = 1; visit <= 2; ++visit) {
+    SCOPED_TRACE("return " + std::to_string(visit));
+    p.wait(6.0);  // the intro, until Play is in place
+    ASSERT_TRUE(p.tap("Play"));
+    ASSERT_TRUE(p.waitUntil([&] { return p.engine().sceneName() == "selection"; }, 10.0));
+    EXPECT_EQ(stream->owner, music);
+    p.wait(0.5);
+    ASSERT_TRUE(p.back());  // the level selection returns to the menu on release
+    ASSERT_TRUE(p.waitUntil([&] { return p.engine().sceneName() == "mainmenu"; }, 1.0));
+    p.frame();  // the newcomer keeper's object is gone at the end of the frame it woke in
+    int musicObjects = 0;
+    p.engine().scene().forEach([&](GameObject& o) { musicObjects += o.name() == "BgSound"; });
+    EXPECT_EQ(musicObjects, 1);
+    EXPECT_EQ(BgSoundController::Instance(), keeper);
+    EXPECT_EQ(stream->owner, music);
+    EXPECT_TRUE(music->isPlaying());
+  }
+  int musicStarts = 0;
+  for (const auto& s : p.soundEvents()) musicStarts += s.clip == "music";
+  EXPECT_EQ(musicStarts, 1);
+  EXPECT_EQ(stream->starts, 1);
+  EXPECT_EQ(p.count("sound_stop"), 0);
+  EXPECT_FALSE(p.hasError(""));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothComponentOrders, MusicKeeperOrder, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "SoundSourceFirst" : "KeeperFirst";
+                         });
 
 }  // namespace
 }  // namespace bake

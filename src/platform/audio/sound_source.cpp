@@ -14,7 +14,9 @@ void SoundSource::configure(Fields& f) {
 }
 
 void SoundSource::awake() {
-  if (playOnAwake) play();
+  // Once the whole wake is done: a neighbour waking after this source may destroy the object
+  // (a second music keeper), and a source going away with its object must not start at all.
+  if (playOnAwake) engine().afterWake(*this, [this] { play(); });
 }
 
 const ClipInfo* SoundSource::lookUp(const std::string& name) const {

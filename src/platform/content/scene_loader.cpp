@@ -56,7 +56,10 @@ class FilePlan : public SceneSource::Plan {
     for (const Fields::Reference& r : references) *r.slot = byName.at(r.name);
 
     // Every object exists and every reference is bound: now the components wake, in scene
-    // order. Those on objects inactive in the hierarchy wake when they are activated.
+    // order, all in one batch, so what a component does once its scene is awake (a sound that
+    // plays on load) sees what every other component did as it woke. Those on objects inactive
+    // in the hierarchy wake when they are activated.
+    Engine::WakeBatch batch(engine);
     for (GameObject* o : made) {
       std::vector<Component*> comps;
       for (const auto& c : o->components()) comps.push_back(c.get());

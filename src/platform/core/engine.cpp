@@ -74,15 +74,43 @@ bool Engine::send(Component& target, std::string_view name, std::optional<int> a
 }
 
 void Engine::wake(Component& c) {
-  // An object destroyed while its scene wakes (a second music keeper) wakes no further
-  // components: its sound must not start for the frame it has left.
+  // A component of an object destroyed while its scene wakes (a second music keeper) does not
+  // wake: it is gone at the end of the frame.
   if (c.awoken_ || c.removed_ || !c.object_->activeInHierarchy() || c.object_->goingAway()) return;
+  WakeBatch batch(*this);
   c.awoken_ = true;
   guard([&] { c.awake(); });
   if (c.enabled_ && !c.removed_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
     c.enabledCalled_ = true;
     guard([&] { c.onEnable(); });
   }
+}
+
+Engine::WakeBatch::WakeBatch(Engine& engine) : engine_(engine) {
+  ++engine_.wakeDepth_;
+}
+
+Engine::WakeBatch::~WakeBatch() {
+  if (--engine_.wakeDepth_ == 0) engine_.runAfterWake();
+}
+
+void Engine::afterWake(Component& c, std::function<void()> f) {
+  afterWake_.push_back({&c, std::move(f)});
+  if (wakeDepth_ == 0) runAfterWake();
+}
+
+void Engine::runAfterWake() {
+  // A call may wake more components (and queue more calls): those run in this same pass. A target
+  // freed meanwhile has been cleared from the list.
+  ++wakeDepth_;
+  for (std::size_t i = 0; i < afterWake_.size(); ++i) {
+    Component* c = afterWake_[i].target;
+    if (!c || c->removed_ || c->object_->goingAway() || !c->object_->activeInHierarchy()) continue;
+    std::function<void()> call = std::move(afterWake_[i].call);
+    guard(call);
+  }
+  afterWake_.clear();
+  --wakeDepth_;
 }
 
 void Engine::notifyObjectDestroyed(GameObject& o) {
@@ -92,6 +120,9 @@ void Engine::notifyObjectDestroyed(GameObject& o) {
 void Engine::notifyComponentRemoved(Component& c) {
   for (auto& s : systems_) s->componentRemoved(c);
   std::erase_if(timed_, [&](const TimedCall& t) { return t.target == &c; });
+  // Only marked: the list may be running right now.
+  for (auto& a : afterWake_)
+    if (a.target == &c) a.target = nullptr;
   stopRoutines(c);
 }
 

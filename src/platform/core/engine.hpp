@@ -157,6 +157,24 @@ class Engine {
 
   // Lifecycle plumbing used by GameObject and Scene.
   void wake(Component& c);
+
+  // Components wake in batches: a scene as it loads, an object and its children as they become
+  // active, one component as it is added. A call queued with afterWake runs when the outermost
+  // batch ends, once every component of it is awake, and only while its component is still on an
+  // active object that is not going away. So a component can act on load after its neighbours
+  // have had their say, whatever their order: a sound that plays on load stays silent on an
+  // object that another component destroys in the same wake.
+  class WakeBatch {
+   public:
+    explicit WakeBatch(Engine& engine);
+    ~WakeBatch();
+    WakeBatch(const WakeBatch&) = delete;
+    WakeBatch& operator=(const WakeBatch&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+  void afterWake(Component& c, std::function<void()> f);
   void notifyObjectDestroyed(GameObject& o);
   void notifyComponentRemoved(Component& c);
 
@@ -166,6 +184,7 @@ class Engine {
   void runRoutines();
   void endOfFrame();
   void resumeRoutine(std::size_t index);
+  void runAfterWake();
 
   struct TimedCall {
     Component* target;
@@ -196,6 +215,12 @@ class Engine {
   std::uint64_t timedOrder_ = 0;
   std::vector<RoutineSlot> routines_;
   std::vector<Component*> frameComponents_;
+  struct AfterWakeCall {
+    Component* target;
+    std::function<void()> call;
+  };
+  int wakeDepth_ = 0;
+  std::vector<AfterWakeCall> afterWake_;
 };
 
 }  // namespace bake

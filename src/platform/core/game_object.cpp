@@ -30,6 +30,8 @@ void GameObject::propagateActive(bool wasActive) {
   const bool now = activeInHierarchy();
   if (wasActive == now) return;
   Engine& eng = engine();
+  // The object and its children wake together (see Engine::WakeBatch).
+  Engine::WakeBatch batch(eng);
   auto apply = [&](auto& self, GameObject& o) -> void {
     // Snapshot: a hook may add components.
     std::vector<Component*> comps;
