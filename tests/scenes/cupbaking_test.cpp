@@ -98,31 +98,11 @@ class CupBaking : public ::testing::Test {
       if (e["event"] == "log" && e["text"] == "in down arrow") ++n;
     return n;
   }
-  int interstitials(int placement) {
-    int n = 0;
-    for (const auto& e : p.events("ad"))
-      if (e["call"] == "interstitial" && e["placement"] == placement) ++n;
-    return n;
-  }
-
-  // Presses the tray where it is grabbed (its collider's centre) and moves the finger so that the
-  // tray's position passes the given points, the last one reached in one frame; the finger stays
-  // down.
-  bool carry(const std::string& name, std::initializer_list<Vec2> points) {
-    if (!p.press(name)) return false;
-    const Vec3 grab = p.object(name)->require<tray_drag>().grabOffset();
-    std::size_t i = 0;
-    for (const Vec2 pt : points) {
-      const bool last = ++i == points.size();
-      if (!p.moveTo(pt.x - grab.x, pt.y - grab.y, last ? kFrame : 0.3)) return false;
-    }
-    return true;
-  }
 
   // The roads through the station, each from where the last one ends.
   void openTheOven() { ASSERT_TRUE(press("door")); }
   void putTheTrayIn() {
-    ASSERT_TRUE(carry("tray", {{-1.5f, -1.0f}, {1.5f, -1.0f}}));
+    ASSERT_TRUE(carry(p, "tray", {{-1.5f, -1.0f}, {1.5f, -1.0f}}));
     ASSERT_TRUE(p.release());
     p.wait(1.5);  // it glides onto the rack
   }
@@ -182,7 +162,7 @@ TEST_F(CupBaking, OpensBehindTheLoadingPanelWhichFillsShowsInterstitialTwoAndGoe
 
   // 0.3 of the bar a second from the load's own frame: past full after 10/3 s, and the end comes
   // on the next frame.
-  ASSERT_TRUE(p.waitUntil([&] { return interstitials(2) == 1; }, 5.0));
+  ASSERT_TRUE(p.waitUntil([&] { return interstitials(p, 2) == 1; }, 5.0));
   EXPECT_NEAR(now(), 10.0 / 3.0 + kFrame, 0.04);
   EXPECT_FALSE(p.object("Loading")->activeSelf());
   EXPECT_GT(p.object("fill")->require<ClippedSprite>().clip.w, 1.0f);
@@ -689,7 +669,7 @@ TEST_F(CupBaking, AReleaseOutsideTheAreaReturnsTheTrayAtOnce) {
     EXPECT_TRUE(at(p, c.tray, c.rest.x, c.rest.y, 1e-5f));  // and stays there
     EXPECT_TRUE(hasDrag(c.tray));
     mark = p.mark();
-    ASSERT_TRUE(carry(c.tray, {c.dropAt}));
+    ASSERT_TRUE(carry(p, c.tray, {c.dropAt}));
     EXPECT_FALSE(hasDrag(c.tray));
     if (raw) {
       EXPECT_THAT(burstsSince(mark), ElementsAre("green"));

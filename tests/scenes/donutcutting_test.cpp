@@ -66,30 +66,10 @@ class DonutCutting : public ::testing::Test {
       if (e["event"] == "log" && e["level"] == "info") out.push_back(e["text"]);
     return out;
   }
-  int interstitials(int placement) {
-    int n = 0;
-    for (const auto& e : p.events("ad"))
-      if (e["call"] == "interstitial" && e["placement"] == placement) ++n;
-    return n;
-  }
-
-  // Presses the object where it is grabbed (its collider's centre) and moves the finger so that
-  // the object's position passes the given points, the last one reached in one frame; the finger
-  // stays down.
-  bool carry(const std::string& name, std::initializer_list<Vec2> points) {
-    if (!p.press(name)) return false;
-    const Vec3 grab = p.object(name)->get<dcutdrag>()->grabOffset();
-    std::size_t i = 0;
-    for (const Vec2 pt : points) {
-      const bool last = ++i == points.size();
-      if (!p.moveTo(pt.x - grab.x, pt.y - grab.y, last ? kFrame : 0.3)) return false;
-    }
-    return true;
-  }
 
   // From the start to the cutter resting at its place with its drag and pulse.
   void pourTheDough() {
-    ASSERT_TRUE(carry("bowl", {{0.6f, -1.2f}}));
+    ASSERT_TRUE(carry(p, "bowl", {{0.6f, -1.2f}}));
     ASSERT_TRUE(p.release());
     ASSERT_TRUE(p.waitUntil([&] { return hasDrag("cutter"); }, 7.0));
     p.wait(1.6);  // the cutter slides in
@@ -122,7 +102,7 @@ TEST_F(DonutCutting, OpensBehindTheLoadingPanelWhichFillsShowsInterstitialThreeA
   EXPECT_TRUE(at(p, "bowl", kBowlRest.x, kBowlRest.y, 1e-5f));
 
   const double t0 = now() - kFrame;  // the load's own frame
-  ASSERT_TRUE(p.waitUntil([&] { return interstitials(3) == 1; }, 5.0));
+  ASSERT_TRUE(p.waitUntil([&] { return interstitials(p, 3) == 1; }, 5.0));
   // 0.3 of the bar a second: past full after 10/3 s, and the end comes on the next frame.
   EXPECT_NEAR(now() - t0, 10.0 / 3.0 + kFrame, 0.04);
   EXPECT_FALSE(p.object("Loading")->activeSelf());
@@ -348,7 +328,7 @@ TEST_F(DonutCutting, BowlLetGoBesideTheBoardGoesBackAtOnceAndCanBeCarriedAgain) 
   }
   // A hair inside the left bound is on the board.
   const std::size_t mark = p.mark();
-  ASSERT_TRUE(carry("bowl", {{-1.41f + 0.003f, -1.0f}}));
+  ASSERT_TRUE(carry(p, "bowl", {{-1.41f + 0.003f, -1.0f}}));
   EXPECT_FALSE(hasDrag("bowl"));
   EXPECT_EQ(soundsFrom(mark, "rbest"), 1);
 }
@@ -380,7 +360,7 @@ TEST_F(DonutCutting, CutterLetGoBesideTheDoughGoesBackAndPulsesAgain) {
   EXPECT_TRUE(at(p, "cutter", kCutterRest.x, kCutterRest.y, 1e-5f));
   // It can be carried again, and the first cut is still the first.
   mark = p.mark();
-  ASSERT_TRUE(carry("cutter", {{2.6f, -0.8f}, {2.6f, -1.6f}, {2.5f, -1.6f}}));
+  ASSERT_TRUE(carry(p, "cutter", {{2.6f, -0.8f}, {2.6f, -1.6f}, {2.5f, -1.6f}}));
   EXPECT_FALSE(hasDrag("cutter"));
   EXPECT_EQ(logsFrom(mark), (std::vector<std::string>{"donut1"}));
   // Dropped, its pulse stays paused: no release comes to resume it.
@@ -395,7 +375,7 @@ TEST_F(DonutCutting, TheCountAloneChoosesTheSpotAndThreeDonutsEndTheCutting) {
   // Two donuts already counted: wherever the cutter lands, this cut is the third.
   GameManager::Instance().donutcount = 2;
   const std::size_t mark = p.mark();
-  ASSERT_TRUE(carry("cutter", {{1.0f, -0.6f}, {-0.9f, -0.6f}, {-0.9f, -1.1f}}));
+  ASSERT_TRUE(carry(p, "cutter", {{1.0f, -0.6f}, {-0.9f, -0.6f}, {-0.9f, -1.1f}}));
   EXPECT_EQ(logsFrom(mark), (std::vector<std::string>{"donut3"}));
   ASSERT_TRUE(p.release());
   p.wait(1.0);

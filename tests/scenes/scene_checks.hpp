@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite.hpp"
 #include "support/test_player.hpp"
+#include "toolkit/drag_frame.hpp"
 
 namespace bake {
 
@@ -69,6 +71,28 @@ double secondsUntil(TestPlayer& p, F done, double maxSeconds) {
   const double t0 = p.engine().time().game;
   if (!p.waitUntil(done, maxSeconds)) return -1.0;
   return p.engine().time().game - t0;
+}
+
+// How many interstitials of that placement have been asked for so far.
+inline int interstitials(TestPlayer& p, int placement) {
+  int n = 0;
+  for (const auto& e : p.events("ad"))
+    if (e["call"] == "interstitial" && e["placement"] == placement) ++n;
+  return n;
+}
+
+// Presses the object where it is grabbed (its collider's centre) and moves the finger so that the
+// object's position (held by its drag) passes the given points, the last one reached in one
+// frame; the finger stays down.
+inline bool carry(TestPlayer& p, const std::string& name, std::initializer_list<Vec2> points) {
+  if (!p.press(name)) return false;
+  const Vec3 grab = p.object(name)->require<DragFrame>().grabOffset();
+  std::size_t i = 0;
+  for (const Vec2 pt : points) {
+    const bool last = ++i == points.size();
+    if (!p.moveTo(pt.x - grab.x, pt.y - grab.y, last ? 1.0 / 60.0 : 0.3)) return false;
+  }
+  return true;
 }
 
 // Where a finger at world point f is, as a drag sees it: aimed through the camera onto the screen
