@@ -343,14 +343,7 @@ TEST_F(CashCounter, FourCustomersAreServedAndNextLeadsToTheFinalScene) {
       EXPECT_TRUE(at(p, named("chracter", n), kWalkedOff.x, kWalkedOff.y));
     const auto mark = p.mark();
     ASSERT_TRUE(press(p, "Next"));
-    bool asked = false;
-    for (const auto& e : p.since(mark)) {
-      if (e["event"] == "scene" && e["name"] == "finalscene") asked = true;
-      if (e["event"] == "log" &&
-          e["text"].get<std::string>().find("finalscene") != std::string::npos)
-        asked = true;
-    }
-    EXPECT_TRUE(asked) << "no load of finalscene";
+    EXPECT_TRUE(nextLoadSince(p, mark, "finalscene").asked) << "no load of finalscene";
     EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
   }
   // The seeds between them order every combination, so every row of the change table is played.

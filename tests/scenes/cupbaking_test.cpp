@@ -342,20 +342,9 @@ TEST_F(CupBaking, PlaysThroughFromThePanelToNext) {
   ASSERT_TRUE(press("Next"));
   // The decoration station is asked for: it loads, or, where it is not there yet, its load is
   // refused with an error naming it, the only error of the whole scene.
-  bool asked = false;
-  std::vector<std::string> otherErrors;
-  for (const auto& e : p.since(mark)) {
-    if (e["event"] == "scene" && e["name"] == "cupdecoration") asked = true;
-    if (e["event"] != "log" || e["level"] != "error") continue;
-    const std::string text = e["text"];
-    if (text.find("cupdecoration") != std::string::npos && !asked) {
-      asked = true;
-    } else {
-      otherErrors.push_back(text);
-    }
-  }
-  EXPECT_TRUE(asked) << "no load of cupdecoration";
-  EXPECT_THAT(otherErrors, IsEmpty());
+  const NextLoad next = nextLoadSince(p, mark, "cupdecoration");
+  EXPECT_TRUE(next.asked) << "no load of cupdecoration";
+  EXPECT_THAT(next.otherErrors, IsEmpty());
   EXPECT_EQ(timecount(), -1);  // it outlives the scene until its next start
 }
 

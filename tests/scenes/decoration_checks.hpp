@@ -2,6 +2,7 @@
 // fixture with the child's moves (open a bar, pick a choice) and what they show.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,22 @@ class DecorationStation : public ::testing::Test {
   // Sends a step straight to the controller, as no button of the scene can.
   void send(const std::string& step, int n) {
     ASSERT_TRUE(p.engine().send(*p.find(controller_), step, n));
+  }
+  // The Next button flies in half a second after the choice made at game time `chosen`, for
+  // one second, with an elastic overshoot, to (1.7, 0.54), and pulses there.
+  void expectNextFliesIn(double chosen) {
+    p.wait(0.1);
+    const float startX = where(p, "Next").x;
+    p.wait(0.45 - (p.engine().time().game - chosen));
+    EXPECT_FLOAT_EQ(where(p, "Next").x, startX) << "moved before its delay was over";
+    float leftmost = startX;
+    while (p.engine().time().game - chosen < 1.45) {
+      p.frame();
+      leftmost = std::min(leftmost, where(p, "Next").x);
+    }
+    EXPECT_LT(leftmost, 1.7f - 0.1f);
+    p.wait(0.1);
+    EXPECT_TRUE(at(p, "Next", 1.7f, 0.54f, 1e-3f));
   }
   void expectNoErrors() {
     EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();

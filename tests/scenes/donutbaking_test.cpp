@@ -538,14 +538,7 @@ TEST_F(Frying, AfterTheLastFlipTheSpatulaIsTakenMidDragAndTheNextButtonLeadsOn) 
   mark = p.mark();
   ASSERT_TRUE(p.tap("Next"));
   p.wait(0.3);
-  bool asked = false;
-  for (const auto& e : p.since(mark)) {
-    if (e["event"] == "scene" && e["name"] == "donutdecoration") asked = true;
-    if (e["event"] == "log" &&
-        e["text"].get<std::string>().find("donutdecoration") != std::string::npos)
-      asked = true;
-  }
-  EXPECT_TRUE(asked) << "no load of donutdecoration";
+  EXPECT_TRUE(nextLoadSince(p, mark, "donutdecoration").asked) << "no load of donutdecoration";
 }
 
 TEST_F(Frying, TheOffStepPutsTheStoveOutForGood) {

@@ -278,14 +278,7 @@ TEST_F(DonutCutting, PlayedThroughFromTheBowlToTheNextButton) {
   mark = p.mark();
   ASSERT_TRUE(p.tap("Next"));
   p.wait(0.25);
-  bool asked = false;
-  for (const auto& e : p.since(mark)) {
-    if (e["event"] == "scene" && e["name"] == "donutbaking") asked = true;
-    if (e["event"] == "log" &&
-        e["text"].get<std::string>().find("donutbaking") != std::string::npos)
-      asked = true;
-  }
-  EXPECT_TRUE(asked) << "no load of donutbaking";
+  EXPECT_TRUE(nextLoadSince(p, mark, "donutbaking").asked) << "no load of donutbaking";
   for (const std::string& error : p.logs(LogLevel::Error))
     EXPECT_NE(error.find("donutbaking.json: no such scene file"), std::string::npos) << error;
   EXPECT_LE(p.logs(LogLevel::Error).size(), 1u);

@@ -130,19 +130,7 @@ TEST_F(DonutDecoration, PlaysThroughFromSauceToNext) {
     EXPECT_EQ(spriteOf(layer), "fruits (3)") << layer;
   }
   EXPECT_FALSE(pulsing("btn3"));
-  // The Next button flies in after half a second, for one second, with an elastic overshoot.
-  p.wait(0.1);
-  const float startX = where(p, "Next").x;
-  p.wait(0.45 - (p.engine().time().game - chosen));
-  EXPECT_FLOAT_EQ(where(p, "Next").x, startX) << "moved before its delay was over";
-  float leftmost = startX;
-  while (p.engine().time().game - chosen < 1.45) {
-    p.frame();
-    leftmost = std::min(leftmost, where(p, "Next").x);
-  }
-  EXPECT_LT(leftmost, 1.7f - 0.1f);
-  p.wait(0.1);
-  EXPECT_TRUE(at(p, "Next", 1.7f, 0.54f, 1e-3f));
+  expectNextFliesIn(chosen);
   EXPECT_TRUE(pulsing("Next"));
 
   // The choices stay for the shop; Next unlocks level 2 and returns to the level selection.

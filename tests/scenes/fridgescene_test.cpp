@@ -266,20 +266,9 @@ TEST_F(Fridge, PlaysThroughFromTheShutDoorToNext) {
   ASSERT_TRUE(press("Next"));
   // The cutting station is asked for: it loads, or, where it is not there, its load is refused
   // with an error naming it, the only error of the whole scene.
-  bool asked = false;
-  std::vector<std::string> otherErrors;
-  for (const auto& e : p.since(mark)) {
-    if (e["event"] == "scene" && e["name"] == "donutcutting") asked = true;
-    if (e["event"] != "log" || e["level"] != "error") continue;
-    const std::string text = e["text"];
-    if (text.find("donutcutting") != std::string::npos && !asked) {
-      asked = true;
-    } else {
-      otherErrors.push_back(text);
-    }
-  }
-  EXPECT_TRUE(asked) << "no load of donutcutting";
-  EXPECT_THAT(otherErrors, ::testing::IsEmpty());
+  const NextLoad next = nextLoadSince(p, mark, "donutcutting");
+  EXPECT_TRUE(next.asked) << "no load of donutcutting";
+  EXPECT_THAT(next.otherErrors, ::testing::IsEmpty());
   EXPECT_TRUE(chilled());  // the flag outlives the scene until its next start
 }
 

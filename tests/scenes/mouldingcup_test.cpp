@@ -459,13 +459,7 @@ TEST_F(Moulding, AfterTheSixthPourTheSpoonLeavesForGoodAndNextAsksForTheBaking) 
   mark = p.mark();
   ASSERT_TRUE(p.tap("Next"));
   p.wait(0.3);
-  bool asked = false;
-  for (const auto& e : p.since(mark)) {
-    if (e["event"] == "scene" && e["name"] == "cupbaking") asked = true;
-    if (e["event"] == "log" && e["text"].get<std::string>().find("cupbaking") != std::string::npos)
-      asked = true;
-  }
-  EXPECT_TRUE(asked) << "no load of cupbaking";
+  EXPECT_TRUE(nextLoadSince(p, mark, "cupbaking").asked) << "no load of cupbaking";
 }
 
 TEST_F(Moulding, TheDropAreasAreOpenRectangles) {

@@ -73,6 +73,27 @@ double secondsUntil(TestPlayer& p, F done, double maxSeconds) {
   return p.engine().time().game - t0;
 }
 
+// What followed a press of a Next button: whether the next scene was asked for (it loaded, or
+// its load was refused with an error naming it), and every other error line since `mark`.
+struct NextLoad {
+  bool asked = false;
+  std::vector<std::string> otherErrors;
+};
+inline NextLoad nextLoadSince(TestPlayer& p, std::size_t mark, const std::string& scene) {
+  NextLoad out;
+  for (const auto& e : p.since(mark)) {
+    if (e["event"] == "scene" && e["name"] == scene) out.asked = true;
+    if (e["event"] != "log" || e["level"] != "error") continue;
+    const std::string text = e["text"];
+    if (text.find(scene) != std::string::npos && !out.asked) {
+      out.asked = true;
+    } else {
+      out.otherErrors.push_back(text);
+    }
+  }
+  return out;
+}
+
 // How many interstitials of that placement have been asked for so far.
 inline int interstitials(TestPlayer& p, int placement) {
   int n = 0;
