@@ -12,7 +12,7 @@ Engine& Component::engine() const {
 }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !removed_ && object_ && object_->activeInHierarchy() && !object_->goingAway();
+  return enabled_ && !removed_ && object_ && object_->live();
 }
 
 void Component::setEnabled(bool on) {

@@ -76,7 +76,7 @@ bool Engine::send(Component& target, std::string_view name, std::optional<int> a
 void Engine::wake(Component& c) {
   // A component of an object destroyed while its scene wakes (a second music keeper) does not
   // wake: it is gone at the end of the frame.
-  if (c.awoken_ || c.removed_ || !c.object_->activeInHierarchy() || c.object_->goingAway()) return;
+  if (c.awoken_ || c.removed_ || !c.object_->live()) return;
   WakeBatch batch(*this);
   c.awoken_ = true;
   guard([&] { c.awake(); });
@@ -105,7 +105,7 @@ void Engine::runAfterWake() {
   ++wakeDepth_;
   for (std::size_t i = 0; i < afterWake_.size(); ++i) {
     Component* c = afterWake_[i].target;
-    if (!c || c->removed_ || c->object_->goingAway() || !c->object_->activeInHierarchy()) continue;
+    if (!c || c->removed_ || !c->object_->live()) continue;
     std::function<void()> call = std::move(afterWake_[i].call);
     guard(call);
   }
@@ -115,6 +115,10 @@ void Engine::runAfterWake() {
 
 void Engine::notifyObjectDestroyed(GameObject& o) {
   for (auto& s : systems_) s->objectDestroyed(o);
+}
+
+void Engine::notifyComponentAdded(Component& c) {
+  for (auto& s : systems_) s->componentAdded(c);
 }
 
 void Engine::notifyComponentRemoved(Component& c) {

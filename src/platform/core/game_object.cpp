@@ -79,6 +79,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
   } else {
     scene_->roots_.push_back(this);
   }
+  ++scene_->orderVersion_;
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -133,6 +134,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c, bool wake) {
   c->object_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  engine().notifyComponentAdded(ref);
   if (wake) engine().wake(ref);
   return ref;
 }

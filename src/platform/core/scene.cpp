@@ -17,23 +17,16 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
   } else {
     roots_.push_back(&o);
   }
+  ++orderVersion_;
   return o;
 }
 
 GameObject* Scene::find(std::string_view name) const {
-  GameObject* found = nullptr;
-  forEach([&](GameObject& o) {
-    if (!found && o.name() == name && o.activeInHierarchy() && !o.goingAway()) found = &o;
-  });
-  return found;
+  return findFirst([&](const GameObject& o) { return o.name() == name && o.live(); });
 }
 
 GameObject* Scene::findAny(std::string_view name) const {
-  GameObject* found = nullptr;
-  forEach([&](GameObject& o) {
-    if (!found && o.name() == name && !o.goingAway()) found = &o;
-  });
-  return found;
+  return findFirst([&](const GameObject& o) { return o.name() == name && !o.goingAway(); });
 }
 
 GameObject& Scene::require(std::string_view name) const {
@@ -61,6 +54,16 @@ void Scene::detach(GameObject& o) {
     std::erase(roots_, &o);
   }
   o.parent_ = nullptr;
+  ++orderVersion_;
+}
+
+std::size_t Scene::orderOf(const GameObject& o) const {
+  if (orderedAt_ != orderVersion_) {
+    std::size_t next = 0;
+    forEach([&](GameObject& g) { g.order_ = next++; });
+    orderedAt_ = orderVersion_;
+  }
+  return o.order_;
 }
 
 void Scene::destroyNow(GameObject& o) {
