@@ -158,7 +158,8 @@ void Engine::startAndUpdate() {
   frameComponents_.clear();
   scene_->forEachActive([&](GameObject& o) {
     for (auto& c : o.components())
-      if (c->enabled_ && !c->removed_ && c->awoken_) frameComponents_.push_back(c.get());
+      if (c->eachFrame_ && c->enabled_ && !c->removed_ && c->awoken_)
+        frameComponents_.push_back(c.get());
   });
   // Components removed or destroyed during this loop stay allocated until the end of the frame,
   // so the pointers in the list remain valid.

@@ -132,6 +132,7 @@ Vec2 GameObject::right() const {
 
 Component& GameObject::addComponent(std::unique_ptr<Component> c, bool wake) {
   c->object_ = this;
+  c->eachFrame_ = c->runsEachFrame();
   Component& ref = *c;
   components_.push_back(std::move(c));
   engine().notifyComponentAdded(ref);

@@ -175,15 +175,47 @@ void Physics::candidatePairs(const std::vector<BoxCollider*>& live,
       squares[1] - sum[1] * sum[1] / n > squares[0] - sum[0] * sum[0] / n;  // n times variance
   auto along = [alongY](Vec2 v) { return alongY ? v.y : v.x; };
   auto across = [alongY](Vec2 v) { return alongY ? v.x : v.y; };
-  sweep_.clear();
+  // Last frame's order first: most boxes keep their places from one frame to the next, so the
+  // list is nearly sorted and an insertion sort puts it right in a pass or two.
+  ++sweepStamp_;
   for (std::uint32_t i = 0; i < live.size(); ++i) {
-    if (!finite(bounds[i].lo, bounds[i].hi)) continue;
+    live[i]->sweepStamp_ = sweepStamp_;
+    live[i]->sweepIndex_ = i;
+  }
+  sweep_.clear();
+  auto push = [&](BoxCollider* c) {
+    const std::uint32_t i = c->sweepIndex_;
+    if (c->sweepStamp_ != sweepStamp_ || !finite(bounds[i].lo, bounds[i].hi)) return;
+    c->sweepStamp_ = 0;  // once only
     sweep_.push_back(
         {along(bounds[i].lo), along(bounds[i].hi), across(bounds[i].lo), across(bounds[i].hi), i});
-  }
-  std::sort(sweep_.begin(), sweep_.end(), [](const SweepBox& a, const SweepBox& b) {
+  };
+  const bool sameAxis = sweptAlongY_ == alongY;
+  if (sameAxis)
+    for (BoxCollider* c : sweepOrder_) push(c);
+  const std::size_t kept = sweep_.size();
+  for (BoxCollider* c : live) push(c);
+  auto before = [](const SweepBox& a, const SweepBox& b) {
     return a.lo != b.lo ? a.lo < b.lo : a.index < b.index;
-  });
+  };
+  bool sorted = sameAxis && sweep_.size() - kept <= 16;
+  if (sorted) {
+    // Gives up on a list far out of order (a scene that jumped about) and sorts it outright.
+    std::size_t budget = 8 * sweep_.size() + 64;
+    for (std::size_t k = 1; k < sweep_.size() && sorted; ++k) {
+      const SweepBox box = sweep_[k];
+      std::size_t m = k;
+      for (; m > 0 && before(box, sweep_[m - 1]); --m) {
+        sweep_[m] = sweep_[m - 1];
+        if (--budget == 0) sorted = false;
+      }
+      sweep_[m] = box;
+    }
+  }
+  if (!sorted) std::sort(sweep_.begin(), sweep_.end(), before);
+  sweptAlongY_ = alongY;
+  sweepOrder_.clear();
+  for (const SweepBox& box : sweep_) sweepOrder_.push_back(live[box.index]);
   for (std::size_t a = 0; a < sweep_.size(); ++a) {
     const SweepBox& p = sweep_[a];
     for (std::size_t b = a + 1; b < sweep_.size() && sweep_[b].lo <= p.hi; ++b) {
@@ -287,6 +319,7 @@ void Physics::componentRemoved(Component& c) {
   if (!collider) return;
   // Erasing keeps the others in order.
   std::erase_if(colliders_, [&](const Entry& e) { return e.collider == collider; });
+  std::erase(sweepOrder_, collider);
   // Removed after this frame's contacts were worked out: the partner still hears the parting,
   // unless another collider pair of the same two objects still touches and carries the contact.
   std::vector<Contact> ended;

@@ -104,6 +104,9 @@ class Physics : public System {
     std::uint32_t index;       // into the live list
   };
   std::vector<SweepBox> sweep_;
+  std::vector<BoxCollider*> sweepOrder_;  // last frame's boxes in sweep order
+  bool sweptAlongY_ = false;
+  std::uint64_t sweepStamp_ = 0;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
   std::vector<BoxCollider*> frameColliders_;
   std::vector<Contact> touching_, previous_, ended_, current_;
