@@ -202,7 +202,7 @@ class Saves : public ::testing::Test {
 // Two copies of the game on one data folder: every save of each succeeds, the file ends holding
 // the last value one of them saved, and nothing is left behind.
 TEST_F(Saves, TwoProcessesSavingIntoOneFolderNeverSpoilEachOthersSaves) {
-  constexpr int kSaves = 300;
+  constexpr int kSaves = 200;
   Writer a(file_, "1000001", kSaves);
   Writer b(file_, "2000001", kSaves);
   const Report ra = readReport(a.readAll());

@@ -93,7 +93,15 @@ void syncFolder(const fs::path& folder) {
 
 // Eight letters and digits: 36^8 names, so a name in use is a rare collision, tried again.
 std::function<std::string()> randomSuffixes() {
-  auto engine = std::make_shared<std::mt19937_64>(std::random_device{}());
+  std::uint64_t seed = 0;
+  try {
+    seed = std::random_device{}();
+  } catch (const std::exception&) {
+    // No source of randomness: names still differ between processes, and a taken one is
+    // tried again.
+    seed = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull;
+  }
+  auto engine = std::make_shared<std::mt19937_64>(seed);
   return [engine] {
     static constexpr char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);

@@ -57,5 +57,18 @@ TEST(JsonText, BuildsTheDocumentAndCanListRepeatedKeysInsteadOfFailing) {
   EXPECT_EQ(error, "/b/x: given twice in one object");
 }
 
+// A file nested fifty thousand deep is read and thrown away without deep recursion.
+TEST(JsonText, DeepNestingIsReadWithoutRecursion) {
+  constexpr std::size_t kDepth = 50000;
+  const std::string text = std::string(kDepth, '[') + std::string(kDepth, ']');
+  std::string error;
+  const auto doc = parseJsonText(text, error);
+  ASSERT_TRUE(doc) << error;
+  EXPECT_TRUE(doc->is_array());
+  const std::string unclosed = std::string(kDepth, '[');
+  EXPECT_EQ(parseJsonText(unclosed, error), std::nullopt);
+  EXPECT_EQ(error.rfind("line 1, column 50001: syntax error", 0), 0u) << error;
+}
+
 }  // namespace
 }  // namespace bake::test
