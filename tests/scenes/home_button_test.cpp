@@ -224,7 +224,10 @@ TEST(HomeButton, NothingThePlayNeedsEverSharesItsCorner) {
       runner.frame();
       check();
     }
-    ASSERT_FALSE(script.failed()) << script.error();
+    if (script.failed()) {
+      ADD_FAILURE() << script.error();  // the problems below say why, where they are known
+      break;
+    }
   }
   EXPECT_EQ(stationsSeen, std::set<std::string>(std::begin(kStations), std::end(kStations)));
   for (const std::string& problem : problems) ADD_FAILURE() << problem;
