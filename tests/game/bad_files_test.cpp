@@ -1,9 +1,6 @@
 // Bad files met while the game runs: a scene file broken in any of the ways a hand edit breaks
 // one, a settings file holding a number no type can hold, and art or sound gone from the disk.
 // Each is one error line naming the file and what is wrong, and the game goes on.
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/program_run.hpp"
 #include "support/test_player.hpp"
 
 namespace bake {
@@ -25,13 +23,6 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using json = nlohmann::json;
 
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 void spill(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
@@ -40,25 +31,6 @@ void spill(const fs::path& file, const std::string& text) {
 fs::path gameScene(const std::string& name) {
   return fs::path(BAKE_ASSET_DIR) / "scenes" / (name + ".json");
 }
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "bakeshop-bad-files-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
 
 // The JSON pointer of a component of a named object of a scene document.
 std::string componentPointer(const json& scene, const std::string& object,
@@ -149,7 +121,7 @@ TEST(BadFiles, ABrokenSceneLoadedDuringPlayIsReportedAndTheGameStaysWhereItWas) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    TempDir scenes;
+    ScratchFolder scenes("bakeshop-bad-files");
     fs::copy_file(gameScene("selection"), scenes / "selection.json");
     fs::copy_file(gameScene("mainmenu"), scenes / "mainmenu.json");
     std::string problem;
@@ -188,19 +160,13 @@ class BadFilesCli : public ::testing::Test {
   // Runs bakeshop with `args` and a trace; `env` goes before the command.
   Outcome run(std::vector<std::string> args, const std::string& env = "") {
     const fs::path trace = dir_ / "trace.jsonl";
-    const fs::path err = dir_ / "stderr.txt";
     fs::remove(trace);
     args.insert(args.end(), {"--trace", trace.string()});
-    std::string cmd = env + " " + quoted(BAKE_BINARY);
-    for (const std::string& a : args) cmd += " " + quoted(a);
-    cmd += " >/dev/null 2>" + quoted(err.string()) + " </dev/null";
-    const int status = std::system(cmd.c_str());
+    const bake::Outcome ran = runProgram(BAKE_BINARY, args, dir_, env);
     Outcome o;
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.err = slurp(err);
-    std::istringstream lines(slurp(trace));
-    for (std::string line; std::getline(lines, line);) {
-      json e = json::parse(line, nullptr, false);
+    o.code = ran.code;
+    o.err = ran.err;
+    for (json& e : readTrace(trace)) {
       if (e.value("event", "") == "log" && e.value("level", "") == "error")
         o.errors.push_back(e["text"]);
       if (e.value("event", "") == "scene") o.scenes.push_back(e["name"]);
@@ -208,17 +174,12 @@ class BadFilesCli : public ::testing::Test {
     }
     return o;
   }
-  static std::string quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  }
   fs::path script(const std::string& text) {
     spill(dir_ / "script.txt", text);
     return dir_ / "script.txt";
   }
 
-  TempDir temp_;
+  ScratchFolder temp_{"bakeshop-bad-files"};
   fs::path dir_ = temp_.path();
 };
 

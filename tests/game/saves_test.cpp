@@ -26,6 +26,7 @@
 #include "platform/core/events.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/settings_store.hpp"
+#include "support/program_run.hpp"
 
 extern char** environ;
 
@@ -141,13 +142,6 @@ Report readReport(const std::vector<std::string>& lines) {
   return r;
 }
 
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // The value of the key in the settings file as it lies on the disk; fails the test when the file
 // is not an object holding it as an integer.
 int valueOnDisk(const fs::path& file) {
@@ -185,18 +179,9 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 
 class Saves : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "bakeshop-saves-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "settings.json";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_;
-  fs::path file_;
+  ScratchFolder scratch_{"bakeshop-saves"};
+  fs::path dir_ = scratch_.path();
+  fs::path file_ = dir_ / "settings.json";
 };
 
 // Two copies of the game on one data folder: every save of each succeeds, the file ends holding
