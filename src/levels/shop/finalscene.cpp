@@ -4,6 +4,7 @@
 
 #include "levels/shop/register_shop.hpp"
 #include "levels/shop/treat_display.hpp"
+#include "shell/parental_gate.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite.hpp"
@@ -103,8 +104,9 @@ void finalscene::homebtn() {
   engine().loadScene("mainmenu");
 }
 
+// The store page is for grown-ups: it opens once the grown-ups' question is answered.
 void finalscene::rateusbtn() {
-  engine().service<StoreLink>().open(rateUsLink);
+  ParentalGate::ask(scene(), [this] { engine().service<StoreLink>().open(rateUsLink); });
 }
 
 void finalscene::replaybtn() {
