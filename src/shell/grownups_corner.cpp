@@ -62,10 +62,9 @@ void GrownupsCorner::showSwitches() {
     const char* picture;
     const char* words;
   };
-  for (const Switch s : {Switch{"switch_music", "label_music", SoundChannel::Music,
-                                "switch_music", "Music"},
-                         Switch{"switch_sounds", "label_sounds", SoundChannel::Sounds,
-                                "switch_sounds", "Sounds"}}) {
+  for (const Switch s :
+       {Switch{"switch_music", "label_music", SoundChannel::Music, "switch_music", "Music"},
+        Switch{"switch_sounds", "label_sounds", SoundChannel::Sounds, "switch_sounds", "Sounds"}}) {
     const bool on = mix.on(s.channel);
     scene().require<Sprite>(s.object).setSprite(std::string(s.picture) + (on ? "_on" : "_off"));
     scene().require<TextMesh>(s.label).text = std::string(s.words) + (on ? " on" : " off");

@@ -36,9 +36,9 @@ void ParentalGate::configure(Fields& f) {
 }
 
 bool ParentalGate::receive(std::string_view name, std::optional<int> arg) {
-  return dispatchSteps(*this, name, arg,
-                       {step("gateanswer", &ParentalGate::gateanswer),
-                        step("gateclose", &ParentalGate::gateclose)});
+  return dispatchSteps(
+      *this, name, arg,
+      {step("gateanswer", &ParentalGate::gateanswer), step("gateclose", &ParentalGate::gateclose)});
 }
 
 bool ParentalGate::asked(const Engine& engine) {
@@ -58,8 +58,8 @@ bool ParentalGate::holdsBackKey(Scene& scene) {
   GameObject* o = scene.find(kGateObject);
   const ParentalGate* gate = o ? o->get<ParentalGate>() : nullptr;
   if (!gate) return false;
-  return gate->open_ || (gate->backClosedFrame_ != 0 &&
-                         gate->backClosedFrame_ == scene.engine().time().frame);
+  return gate->open_ ||
+         (gate->backClosedFrame_ != 0 && gate->backClosedFrame_ == scene.engine().time().frame);
 }
 
 void ParentalGate::open(std::function<void()> pass) {

@@ -4,7 +4,6 @@
 
 #include "levels/shop/register_shop.hpp"
 #include "levels/shop/treat_display.hpp"
-#include "shell/parental_gate.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite.hpp"
@@ -12,6 +11,7 @@
 #include "platform/services/app.hpp"
 #include "platform/services/store_link.hpp"
 #include "platform/tween/tween.hpp"
+#include "shell/parental_gate.hpp"
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"

@@ -16,7 +16,7 @@ namespace bake {
 
 struct EngineConfig {
   std::filesystem::path assetFolder = BAKE_ASSET_DIR;  // scenes/, sprites/, sounds/
-  std::filesystem::path dataFolder;   // settings.json lives here; empty: settings in memory only
+  std::filesystem::path dataFolder;  // settings.json lives here; empty: settings in memory only
   std::uint64_t seed = 1;
   std::string storeLinkTemplate;      // empty: the default
   std::filesystem::path sceneFolder;  // empty: assetFolder / "scenes"

@@ -56,6 +56,10 @@ void TraceWriter::onScene(const std::string& name) {
   emit({{"event", "scene"}, {"name", name}});
 }
 
+void TraceWriter::onSound(const std::string& source, const std::string& clip) {
+  onSoundPlayed({source, clip, false});
+}
+
 void TraceWriter::onSoundPlayed(const SoundPlayed& s) {
   nlohmann::ordered_json e{{"event", "sound"}, {"source", s.source}, {"clip", s.clip}};
   if (s.muted) e["muted"] = true;
