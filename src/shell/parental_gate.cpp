@@ -101,6 +101,13 @@ void ParentalGate::gateclose() {
   finish("closed");
 }
 
+void ParentalGate::onDestroy() {
+  if (!open_) return;
+  open_ = false;
+  pass_ = nullptr;
+  engine().events().each([](EngineObserver& o) { o.onGate("closed"); });
+}
+
 void ParentalGate::update() {
   if (open_ && engine().input().backWentDown()) {
     gateclose();

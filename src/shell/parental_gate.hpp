@@ -44,6 +44,8 @@ class ParentalGate : public Component {
   std::string_view typeName() const override { return "ParentalGate"; }
   void configure(Fields& f) override;
   void update() override;
+  // A question still open when its scene goes (the loading bar ended under it) closes with it.
+  void onDestroy() override;
   bool receive(std::string_view name, std::optional<int> arg) override;
 
   // Asks the question and runs `pass` once the right answer is pressed. With the question

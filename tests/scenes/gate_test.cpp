@@ -218,6 +218,22 @@ TEST(Gate, WhileTheQuestionIsUpNothingBehindItTakesAPress) {
   EXPECT_EQ(p.count("store"), 1);
 }
 
+// The privacy button stays live while the loading bar fills; a question left open when the bar
+// ends goes with the menu, closed, and nothing opens.
+TEST(Gate, AQuestionStillOpenWhenTheLevelSelectionLoadsClosesWithTheMenu) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("mainmenu"));
+  intro(p);
+  ASSERT_TRUE(press(p, "Play"));
+  ASSERT_TRUE(press(p, "privacybtn"));
+  ASSERT_TRUE(questionShown(p));
+  ASSERT_TRUE(p.waitUntil([&] { return p.engine().sceneName() == "selection"; }, 5.0));
+  p.frame();
+  EXPECT_EQ(gateStatesSince(p, 0), (std::vector<std::string>{"open", "closed"}));
+  EXPECT_EQ(p.count("store"), 0);
+  EXPECT_FALSE(p.hasError(""));
+}
+
 TEST(Gate, EachQuestionIsNewAndEveryButtonIsBigEnoughForAFinger) {
   TestPlayer p;
   ASSERT_TRUE(p.load("mainmenu"));
