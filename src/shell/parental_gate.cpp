@@ -62,16 +62,25 @@ bool ParentalGate::holdsBackKey(Scene& scene) {
          (gate->backClosedFrame_ != 0 && gate->backClosedFrame_ == scene.engine().time().frame);
 }
 
+TextMesh& ParentalGate::panelText(const std::string& name) const {
+  GameObject* o = scene().findAny(name);
+  if (!o || !o->isDescendantOf(*panel))
+    throw MissingObject("the grown-ups' question has no \"" + name + "\" on its panel");
+  return o->require<TextMesh>();
+}
+
 void ParentalGate::open(std::function<void()> pass) {
   if (open_) return;
   if (!panel) throw MissingObject("the grown-ups' question has no panel");
+  // Every text is found before anything shows: a panel missing one stays hidden, so its shade
+  // never covers the scene without a question to answer.
+  TextMesh& sum = panelText("gate_sum");
+  std::array<TextMesh*, 3> numbers{};
+  for (int i = 0; i < 3; ++i) numbers[i] = &panelText("gate_number" + std::to_string(i + 1));
   question_ = makeGateQuestion(engine().effectsRandom());
+  sum.text = std::to_string(question_.a) + " + " + std::to_string(question_.b) + " = ?";
+  for (int i = 0; i < 3; ++i) numbers[i]->text = std::to_string(question_.answers[i]);
   panel->setActive(true);
-  scene().require<TextMesh>("gate_sum").text =
-      std::to_string(question_.a) + " + " + std::to_string(question_.b) + " = ?";
-  for (int i = 0; i < 3; ++i)
-    scene().require<TextMesh>("gate_number" + std::to_string(i + 1)).text =
-        std::to_string(question_.answers[i]);
   open_ = true;
   pass_ = std::move(pass);
   engine().events().each([](EngineObserver& o) { o.onGate("open"); });

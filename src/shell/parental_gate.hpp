@@ -20,6 +20,8 @@
 
 namespace bake {
 
+class TextMesh;
+
 // Whether the question is asked at all; --no-gate (kiosks, tests of the bare game) installs one
 // switched off. Without this service it is asked.
 struct GateSettings {
@@ -69,6 +71,7 @@ class ParentalGate : public Component {
 
  private:
   void open(std::function<void()> pass);
+  TextMesh& panelText(const std::string& name) const;
   // Hides the panel and tells the trace how the question ended.
   void finish(const char* state);
 

@@ -4,6 +4,7 @@
 // reads the sum and taps its answer) or a child (who taps anything) would.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +179,42 @@ std::string mainMenuWithGateFirst(bool first) {
     objects.push_back(gate);
   }
   return scene.dump();
+}
+
+// The game's main menu without one of the question's texts.
+std::string mainMenuWithout(const std::string& name) {
+  std::ifstream in(EngineConfig{}.assetFolder / "scenes" / "mainmenu.json");
+  nlohmann::json scene = nlohmann::json::parse(in);
+  std::function<bool(nlohmann::json&)> drop = [&](nlohmann::json& objects) {
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+      if ((*it)["name"] == name) {
+        objects.erase(it);
+        return true;
+      }
+      if (it->contains("children") && drop((*it)["children"])) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(drop(scene["objects"])) << name;
+  return scene.dump();
+}
+
+// A panel missing a text shows nothing: the error names what is missing, nothing opens, and the
+// menu stays as it was, its buttons live.
+TEST(Gate, APanelMissingATextOpensNothingAndLeavesTheMenuUsable) {
+  for (const char* missing : {"gate_sum", "gate_number2"}) {
+    SCOPED_TRACE(missing);
+    TestPlayer p;
+    ASSERT_TRUE(p.loadText(mainMenuWithout(missing), "mainmenu"));
+    intro(p);
+    ASSERT_TRUE(press(p, "rate"));
+    EXPECT_TRUE(p.hasError(missing));
+    EXPECT_FALSE(questionShown(p));
+    EXPECT_EQ(p.count("gate"), 0);
+    EXPECT_EQ(p.count("store"), 0);
+    ASSERT_TRUE(press(p, "Play"));
+    EXPECT_TRUE(p.object("Loading")->activeSelf());
+  }
 }
 
 class BackKeyOrder : public ::testing::TestWithParam<bool> {};
