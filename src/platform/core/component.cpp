@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (object_) object_->scene().noteChange();
   if (removed_ || !awoken_ || !object_->activeInHierarchy()) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;
@@ -32,6 +33,7 @@ void Component::removeSelf() {
   if (removed_) return;
   removed_ = true;
   object_->scene().pendingDestroys_ = true;
+  object_->scene().noteChange();
 }
 
 void Component::startRoutine(Routine routine) {

@@ -79,6 +79,7 @@ void Engine::wake(Component& c) {
   if (c.awoken_ || c.removed_ || !c.object_->live()) return;
   WakeBatch batch(*this);
   c.awoken_ = true;
+  c.object_->scene().noteChange();
   guard([&] { c.awake(); });
   if (c.enabled_ && !c.removed_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
     c.enabledCalled_ = true;
@@ -155,12 +156,17 @@ void Engine::step(float dt, float realDt) {
 }
 
 void Engine::startAndUpdate() {
-  frameComponents_.clear();
-  scene_->forEachActive([&](GameObject& o) {
-    for (auto& c : o.components())
-      if (c->eachFrame_ && c->enabled_ && !c->removed_ && c->awoken_)
-        frameComponents_.push_back(c.get());
-  });
+  // The components to run, in scene order, as the frame begins: made again only when the scene
+  // has changed since the last frame's list.
+  if (frameListAt_ != scene_->changes()) {
+    frameComponents_.clear();
+    scene_->forEachActive([&](GameObject& o) {
+      for (auto& c : o.components())
+        if (c->eachFrame_ && c->enabled_ && !c->removed_ && c->awoken_)
+          frameComponents_.push_back(c.get());
+    });
+    frameListAt_ = scene_->changes();
+  }
   // Components removed or destroyed during this loop stay allocated until the end of the frame,
   // so the pointers in the list remain valid.
   for (Component* c : frameComponents_) {

@@ -221,6 +221,7 @@ class Engine {
   std::uint64_t timedOrder_ = 0;
   std::vector<RoutineSlot> routines_;
   std::vector<Component*> frameComponents_;
+  std::uint64_t frameListAt_ = 0;  // the scene's changes() the list was made at
   struct AfterWakeCall {
     Component* target;
     std::function<void()> call;

@@ -23,6 +23,7 @@ void GameObject::setActive(bool on) {
   if (active_ == on) return;
   const bool was = activeInHierarchy();
   active_ = on;
+  scene_->noteChange();
   propagateActive(was);
 }
 
@@ -135,6 +136,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c, bool wake) {
   c->eachFrame_ = c->runsEachFrame();
   Component& ref = *c;
   components_.push_back(std::move(c));
+  scene_->noteChange();
   engine().notifyComponentAdded(ref);
   if (wake) engine().wake(ref);
   return ref;
@@ -161,6 +163,7 @@ void GameObject::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   scene_->pendingDestroys_ = true;
+  scene_->noteChange();
 }
 
 }  // namespace bake

@@ -18,6 +18,7 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
     roots_.push_back(&o);
   }
   ++orderVersion_;
+  ++changes_;
   return o;
 }
 
@@ -55,6 +56,7 @@ void Scene::detach(GameObject& o) {
   }
   o.parent_ = nullptr;
   ++orderVersion_;
+  ++changes_;
 }
 
 std::size_t Scene::orderOf(const GameObject& o) const {
@@ -84,6 +86,7 @@ void Scene::destroyNow(GameObject& o) {
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [&](const std::unique_ptr<GameObject>& p) { return p.get() == &o; });
   if (it != objects_.end()) objects_.erase(it);
+  ++changes_;
 }
 
 void Scene::flushDestroyed() {
@@ -109,6 +112,7 @@ void Scene::flushDestroyed() {
         auto it = std::find_if(comps.begin(), comps.end(),
                                [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
         if (it != comps.end()) comps.erase(it);
+        ++changes_;
       }
     }
     std::vector<GameObject*> doomed;
@@ -121,6 +125,7 @@ void Scene::flushDestroyed() {
 void Scene::destroyNonPersistent() {
   for (GameObject* r : roots_)
     if (!r->persistent_) r->destroyed_ = true;
+  ++changes_;
   pendingDestroys_ = true;
   flushDestroyed();
 }

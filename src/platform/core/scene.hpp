@@ -73,6 +73,11 @@ class Scene {
   std::size_t orderOf(const GameObject& o) const;
   // Changes whenever an object is made, reparented or taken out of the hierarchy.
   std::uint64_t orderVersion() const { return orderVersion_; }
+  // Changes whenever the set of components the frame loop runs may have changed: an object made,
+  // reparented, (de)activated or destroyed, a component added, woken, enabled, disabled or
+  // removed. The engine keeps its list of them from one frame to the next while this stands.
+  std::uint64_t changes() const { return changes_; }
+  void noteChange() { ++changes_; }
 
   // Engine internals: end-of-frame clean-up and scene unload.
   bool hasPendingDestroys() const { return pendingDestroys_; }
@@ -109,6 +114,7 @@ class Scene {
   std::vector<GameObject*> roots_;
   bool pendingDestroys_ = false;
   std::uint64_t orderVersion_ = 1;
+  std::uint64_t changes_ = 1;
   mutable std::uint64_t orderedAt_ = 0;  // the version the objects' order_ fields were set at
 };
 
