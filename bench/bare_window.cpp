@@ -1,6 +1,7 @@
 // The bare-SDL window: what any SDL program pays to put a frame on the screen, the reference for
 // the game's start-up and memory figures. It sets the same hints as the game's window, opens a
-// window of the same size with the same renderer flags, clears, presents, and writes
+// window of the same size with the same renderer flags (the software renderer when there is no
+// accelerated one, as the game does), clears, presents, and writes
 // "first frame presented" to stdout. With FRAMES above 1 it goes on presenting cleared frames
 // and then prints its peak memory (VmHWM), the floor under the game's own peak on this driver.
 //   bare_window [FRAMES=1]
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   SDL_Renderer* renderer =
       window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
              : nullptr;
+  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     std::fprintf(stderr, "bare_window: no renderer: %s\n", SDL_GetError());
     if (window) SDL_DestroyWindow(window);

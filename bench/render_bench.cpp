@@ -98,9 +98,10 @@ void BM_FrontEnd(benchmark::State& state) {
   state.SetLabel(window().describe());
 }
 
-// Both run one after the other, a few times over, so a slow moment of the machine falls on both.
-BENCHMARK(BM_BareSdl)->Arg(150)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
-BENCHMARK(BM_FrontEnd)->Arg(150)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+// Both run one after the other; scripts/bench runs them a few times over
+// (--benchmark_repetitions=5), so a slow moment of the machine falls on both.
+BENCHMARK(BM_BareSdl)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrontEnd)->Arg(150)->Unit(benchmark::kMillisecond);
 
 // Keeps the median frame time of each benchmark for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -208,7 +209,8 @@ struct MomentResult {
   int level = 0;
   busy::Moment moment;
   std::size_t copies = 0;
-  double oursMs = 0.0, bareMs = 0.0;  // medians of the frames
+  double oursMs = 0.0, bareMs = 0.0;        // medians of the frames
+  double oursCpuMs = 0.0, bareCpuMs = 0.0;  // medians of handing the copies to SDL
 };
 
 // Draws the game's scene as it is now, `frames` times each way, in turn.
@@ -228,20 +230,33 @@ MomentResult measureMoment(bake::Engine& engine, int frames) {
   out.copies = calls.size();
   const bake::Camera* camera = bake::Camera::main(engine);
   const bake::Color bg = camera ? camera->background : bake::Color{0.2f, 0.2f, 0.2f, 1.0f};
+  // One frame either way: the time to hand the copies to SDL, and the whole frame with the GPU's
+  // work and the present. The order swaps every frame, so neither always follows a present.
   using Clock = std::chrono::steady_clock;
-  std::vector<double> ours, bare;
-  for (int i = 0; i < frames + 10; ++i) {
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  std::vector<double> ours, bare, oursCpu, bareCpu;
+  const auto frame = [&](bool front, bool keep) {
     const auto t0 = Clock::now();
-    replay(r, calls, bg);
-    finishFrame(r);
+    if (front)
+      drawer.draw();
+    else
+      replay(r, calls, bg);
     const auto t1 = Clock::now();
-    drawer.draw();
     finishFrame(r);
     const auto t2 = Clock::now();
-    if (i < 10) continue;  // warm-up
-    bare.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    ours.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    if (!keep) return;
+    (front ? ours : bare).push_back(ms(t2 - t0));
+    (front ? oursCpu : bareCpu).push_back(ms(t1 - t0));
+  };
+  for (int i = 0; i < frames + 10; ++i) {
+    const bool keep = i >= 10;  // warm-up first
+    frame(i % 2 == 0, keep);
+    frame(i % 2 != 0, keep);
   }
+  out.oursCpuMs = medianOf(oursCpu);
+  out.bareCpuMs = medianOf(bareCpu);
   out.oursMs = medianOf(ours);
   out.bareMs = medianOf(bare);
   return out;
@@ -271,9 +286,10 @@ bool busiestMoments(int frames, const std::string& jsonPath) {
     res.moment = m;
     std::printf(
         "level %d busiest moment: \"%s\" at %.2f s, %d things, %zu copies: front end %.3f ms, "
-        "bare SDL %.3f ms, ratio %.3f (target at most 1.10)\n",
+        "bare SDL %.3f ms, ratio %.3f (target at most 1.10); handing the copies to SDL: %.3f ms "
+        "against %.3f ms\n",
         level, m.scene.c_str(), static_cast<double>(m.frame) / 60.0, m.things, res.copies,
-        res.oursMs, res.bareMs, res.oursMs / res.bareMs);
+        res.oursMs, res.bareMs, res.oursMs / res.bareMs, res.oursCpuMs, res.bareCpuMs);
     results.push_back(res);
   }
   if (jsonPath.empty()) return true;
@@ -284,7 +300,9 @@ bool busiestMoments(int frames, const std::string& jsonPath) {
     json << (i ? "," : "") << "{\"level\":" << res.level << ",\"scene\":\"" << res.moment.scene
          << "\",\"seconds\":" << static_cast<double>(res.moment.frame) / 60.0
          << ",\"things\":" << res.moment.things << ",\"copies\":" << res.copies
-         << ",\"front_end_ms\":" << res.oursMs << ",\"bare_ms\":" << res.bareMs << "}";
+         << ",\"front_end_ms\":" << res.oursMs << ",\"bare_ms\":" << res.bareMs
+         << ",\"front_end_submit_ms\":" << res.oursCpuMs << ",\"bare_submit_ms\":" << res.bareCpuMs
+         << "}";
   }
   json << "]}\n";
   if (!json) std::fprintf(stderr, "render_bench: cannot write %s\n", jsonPath.c_str());
