@@ -4,8 +4,9 @@
 //
 // The game is run with BAKE_EXIT_AFTER_FIRST_FRAME=1, which makes it write "first frame
 // presented" to stdout right after its first present and exit; the time runs from just before
-// the process is spawned to that line. Lines "startup mark NAME NS" that the game writes on the
-// way (steady-clock nanoseconds, the same clock as here) give where its time goes.
+// the process is spawned to that line. With BAKE_STARTUP_MARKS=1 the game also writes lines
+// "startup mark NAME NS" on the way (steady-clock nanoseconds, the same clock as here), which
+// give where its time goes.
 //
 // Prints every run, the medians, their ratio (target: at most 1.10) and the median of each
 // mark; with --json OUT also writes them as JSON for tools/bench/table.py.
@@ -59,8 +60,11 @@ Run oneRun(const char* program, const std::vector<std::string>& args) {
   if (pipe(out) != 0) return run;
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "BAKE_EXIT_AFTER_FIRST_FRAME=", 28) != 0) env.emplace_back(*e);
+    if (std::strncmp(*e, "BAKE_EXIT_AFTER_FIRST_FRAME=", 28) != 0 &&
+        std::strncmp(*e, "BAKE_STARTUP_MARKS=", 19) != 0)
+      env.emplace_back(*e);
   env.emplace_back("BAKE_EXIT_AFTER_FIRST_FRAME=1");
+  env.emplace_back("BAKE_STARTUP_MARKS=1");
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

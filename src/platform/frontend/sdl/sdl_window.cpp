@@ -22,14 +22,18 @@ namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;
 
-bool exitAfterFirstFrameWanted(const WindowOptions& options) {
-  if (options.exitAfterFirstFrame) return true;
-  const char* env = std::getenv("BAKE_EXIT_AFTER_FIRST_FRAME");
+// An environment variable set to anything but "" or "0".
+bool envFlag(const char* name) {
+  const char* env = std::getenv(name);
   return env && std::strcmp(env, "") != 0 && std::strcmp(env, "0") != 0;
 }
 
-// Start-up marks for bench/startup_time: when the window exits after its first frame, each step
-// on the way to that frame writes "startup mark NAME NS" (steady-clock nanoseconds) to stdout.
+bool exitAfterFirstFrameWanted(const WindowOptions& options) {
+  return options.exitAfterFirstFrame || envFlag("BAKE_EXIT_AFTER_FIRST_FRAME");
+}
+
+// Start-up marks for bench/startup_time: with BAKE_STARTUP_MARKS=1, each step on the way to the
+// first frame writes "startup mark NAME NS" (steady-clock nanoseconds) to stdout.
 class StartupMarks {
  public:
   explicit StartupMarks(bool on) : on_(on) {}
@@ -161,7 +165,7 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
   const bool exitAfterFirst = exitAfterFirstFrameWanted(options);
-  const StartupMarks marks(exitAfterFirst);
+  const StartupMarks marks(envFlag("BAKE_STARTUP_MARKS"));
   marks.mark("window_entered");
   int width = options.width, height = options.height;
   if (width < 1 || height < 1) {
