@@ -5,6 +5,7 @@
 // "first frame presented" to stdout. With FRAMES above 1 it goes on presenting cleared frames
 // and then prints its peak memory (VmHWM), the floor under the game's own peak on this driver.
 //   bare_window [FRAMES=1]
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,16 @@ long peakKiB() {
   return kib;
 }
 
+// "startup mark NAME NS" as the game writes it, when BAKE_STARTUP_MARKS is set.
+void mark(const char* name) {
+  const char* env = std::getenv("BAKE_STARTUP_MARKS");
+  if (!env || std::strcmp(env, "") == 0 || std::strcmp(env, "0") == 0) return;
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count();
+  std::printf("startup mark %s %lld\n", name, static_cast<long long>(ns));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,15 +44,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bare_window [FRAMES] (above 0)\n");
     return 2;
   }
+  mark("window_entered");
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bare_window: no SDL video: %s\n", SDL_GetError());
     return 1;
   }
+  mark("video_started");
   SDL_Window* window =
       SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+  if (window) mark("window_opened");
   SDL_Renderer* renderer =
       window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
              : nullptr;
@@ -52,12 +66,14 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return 1;
   }
+  mark("renderer_made");
   for (int i = 0; i < frames; ++i) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
     SDL_SetRenderDrawColor(renderer, 250, 237, 217, 255);
     SDL_RenderClear(renderer);
+    if (i == 0) mark("drawn");
     SDL_RenderPresent(renderer);
     if (i == 0) {
       std::fputs("first frame presented\n", stdout);

@@ -8,8 +8,9 @@
 // "startup mark NAME NS" on the way (steady-clock nanoseconds, the same clock as here), which
 // give where its time goes.
 //
-// Prints every run, the medians, their ratio (target: at most 1.10) and the median of each
-// mark; with --json OUT also writes them as JSON for tools/bench/table.py.
+// bare_window writes the same marks where it has the same steps. Prints every run, the medians,
+// their ratio (target: at most 1.10) and the median of each mark for both; with --json OUT also
+// writes them as JSON for tools/bench/table.py.
 //   startup_time [RUNS=10] [--json OUT] [-- extra bakeshop options]
 #include <spawn.h>
 #include <sys/wait.h>
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
   oneRun(BAKE_BINARY, gameArgs);
   oneRun(BAKE_BARE_WINDOW, {});
   std::vector<double> game, bare;
-  std::map<std::string, std::vector<double>> marks;
+  std::map<std::string, std::vector<double>> marks, bareMarks;
   std::vector<std::string> markOrder;
   for (int i = 0; i < runs; ++i) {
     const Run b = oneRun(BAKE_BARE_WINDOW, {});
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
       if (!marks.count(name)) markOrder.push_back(name);
       marks[name].push_back(ms);
     }
+    for (const auto& [name, ms] : b.marks) bareMarks[name].push_back(ms);
   }
   std::filesystem::remove_all(data);
   const double gameMs = median(game), bareMs = median(bare);
@@ -167,15 +169,27 @@ int main(int argc, char** argv) {
       "start to first frame, median of %d: bakeshop %.1f ms, bare SDL window %.1f ms, "
       "ratio %.3f (targets: under 150 ms, ratio at most 1.10)\n",
       runs, gameMs, bareMs, gameMs / bareMs);
-  for (const std::string& name : markOrder)
-    std::printf("  bakeshop %-24s %7.1f ms after the spawn (median)\n", name.c_str(),
-                median(marks[name]));
+  std::printf("  medians, ms after the spawn:  bakeshop  bare SDL window\n");
+  for (const std::string& name : markOrder) {
+    std::printf("  %-26s %9.1f", name.c_str(), median(marks[name]));
+    if (bareMarks.count(name))
+      std::printf("  %9.1f\n", median(bareMarks[name]));
+    else
+      std::printf("          -\n");
+  }
   if (!jsonPath.empty()) {
     std::ofstream json(jsonPath);
     json << "{\"runs\":" << runs << ",\"game_ms\":" << gameMs << ",\"bare_ms\":" << bareMs
          << ",\"marks\":{";
     for (std::size_t i = 0; i < markOrder.size(); ++i)
       json << (i ? "," : "") << '"' << markOrder[i] << "\":" << median(marks[markOrder[i]]);
+    json << "},\"bare_marks\":{";
+    bool firstMark = true;
+    for (const std::string& name : markOrder) {
+      if (!bareMarks.count(name)) continue;
+      json << (firstMark ? "" : ",") << '"' << name << "\":" << median(bareMarks[name]);
+      firstMark = false;
+    }
     json << "}}\n";
     if (!json) {
       std::fprintf(stderr, "startup_time: cannot write %s\n", jsonPath.c_str());

@@ -188,9 +188,13 @@ def memory_figures(t, game, bare):
 def details(switch, startup, moments):
     out = []
     if startup and startup.get("marks"):
-        out.append("\n\nStart-up of bakeshop, medians, ms after the process was spawned: " +
-                   ", ".join("%s %.1f" % (k, v) for k, v in startup["marks"].items()) +
-                   "; first frame presented %.1f." % startup["game_ms"])
+        bare = startup.get("bare_marks", {})
+        out += ["", "", "Start-up, medians in ms after the process was spawned:", "",
+                "| Step | bakeshop | bare SDL window |", "|---|---|---|"]
+        for k, v in startup["marks"].items():
+            out.append("| %s | %.1f | %s |" % (k, v, "%.1f" % bare[k] if k in bare else "-"))
+        out.append("| first frame presented | %.1f | %.1f |" % (startup["game_ms"],
+                                                             startup["bare_ms"]))
     rows = (switch or {}).get("rows", [])
     if rows:
         out += ["", "", "Scene switch per scene (ms):", "",
