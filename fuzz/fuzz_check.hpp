@@ -1,0 +1,22 @@
+// For the promises of the code under test that no sanitizer sees (an error that does not name its
+// file, a value outside its range): says which promise broke and aborts, so libFuzzer keeps the
+// input as a crash.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace bake::fuzz {
+
+inline void require(bool holds, const std::string& what) {
+  if (holds) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+  std::abort();
+}
+
+inline bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace bake::fuzz
