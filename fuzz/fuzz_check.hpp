@@ -9,8 +9,7 @@
 
 namespace bake::fuzz {
 
-inline void require(bool holds, const std::string& what) {
-  if (holds) return;
+[[noreturn]] inline void fail(const std::string& what) {
   std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
   std::abort();
 }
@@ -20,3 +19,10 @@ inline bool startsWith(const std::string& text, const std::string& prefix) {
 }
 
 }  // namespace bake::fuzz
+
+// The message is only put together when the check fails: most inputs pass every check, and the
+// time goes to the code under test.
+#define FUZZ_REQUIRE(holds, message)           \
+  do {                                         \
+    if (!(holds)) ::bake::fuzz::fail(message); \
+  } while (false)

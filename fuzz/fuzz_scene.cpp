@@ -19,8 +19,6 @@
 
 namespace {
 
-using bake::fuzz::require;
-
 const std::string kScene = "fuzzed";
 const std::string kLabel = "fuzzed.json";
 
@@ -54,7 +52,7 @@ const bake::Script& playing() {
   static const bake::Script script = [] {
     bake::ScriptParse p = bake::parseScript(
         "wait 0.1\ntap 0 0\npress -2 -1\nmove 2 1 0.2\nrelease\nback\nwait 0.2\n", "play");
-    require(p.ok(), "the playing script does not parse");
+    FUZZ_REQUIRE(p.ok(), "the playing script does not parse");
     return p.script;
   }();
   return script;
@@ -71,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bake::SceneFileSource files(bake::EngineConfig{}.assetFolder / "scenes", registry());
     const auto plan = files.prepareText(text, kLabel, error);
     if (!plan) {
-      require(bake::fuzz::startsWith(error, kLabel + ": "), "an error without its file: " + error);
+      FUZZ_REQUIRE(bake::fuzz::startsWith(error, kLabel + ": "),
+                   "an error without its file: " + error);
       return 0;
     }
   }
@@ -82,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.setScreenSize({1280.0f, 720.0f});
     bake::setupEngine(engine, bake::EngineConfig{}, registry());
     engine.setSceneSource(std::make_unique<FuzzedSource>(text, registry()));
-    require(engine.loadSceneNow(kScene), "a scene that prepared once did not load");
+    FUZZ_REQUIRE(engine.loadSceneNow(kScene), "a scene that prepared once did not load");
     bake::HeadlessRunner runner(engine);
     bake::ScriptPlayer player(runner.frameSeconds());
     player.add(playing());

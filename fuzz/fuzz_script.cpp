@@ -14,7 +14,6 @@ namespace {
 
 using bake::ScriptCommand;
 using bake::ScriptOp;
-using bake::fuzz::require;
 
 const std::string kFile = "fuzz.script";
 
@@ -32,38 +31,49 @@ bool finiteTime(double s) {
   return std::isfinite(s) && s >= 0.0 && s <= bake::kMaxScriptSeconds;
 }
 
-void checkTarget(const bake::ScriptTarget& t, const std::string& where) {
+// "command of line N", for a failed check.
+std::string commandOf(int line) {
+  return "command of line " + std::to_string(line);
+}
+
+void checkTarget(const bake::ScriptTarget& t, int line) {
   if (t.name.empty())
-    require(std::isfinite(t.world.x) && std::isfinite(t.world.y), where + ": a point not finite");
+    FUZZ_REQUIRE(std::isfinite(t.world.x) && std::isfinite(t.world.y),
+                 commandOf(line) + ": a point not finite");
 }
 
 void checkCommand(const ScriptCommand& c, int lastLine) {
-  const std::string where = "command of line " + std::to_string(c.line);
-  require(c.file == kFile, where + ": labelled \"" + c.file + "\"");
-  require(c.line > lastLine, where + ": out of line order");
+  const auto where = [&] { return commandOf(c.line); };
+  FUZZ_REQUIRE(c.file == kFile, where() + ": labelled \"" + c.file + "\"");
+  FUZZ_REQUIRE(c.line > lastLine, where() + ": out of line order");
   switch (c.op) {
     case ScriptOp::Wait:
-      require(finiteTime(c.seconds), where + ": wait of " + std::to_string(c.seconds) + " s");
+      FUZZ_REQUIRE(finiteTime(c.seconds),
+                   where() + ": wait of " + std::to_string(c.seconds) + " s");
       break;
     case ScriptOp::Tap:
     case ScriptOp::Press:
-      checkTarget(c.target, where);
+      checkTarget(c.target, c.line);
       break;
     case ScriptOp::Move:
-      checkTarget(c.target, where);
-      require(finiteTime(c.seconds), where + ": glide of " + std::to_string(c.seconds) + " s");
+      checkTarget(c.target, c.line);
+      FUZZ_REQUIRE(finiteTime(c.seconds),
+                   where() + ": glide of " + std::to_string(c.seconds) + " s");
       break;
     case ScriptOp::Drag:
-      require(!c.name.empty(), where + ": drags no object");
-      checkTarget(c.target, where);
-      require(finiteTime(c.seconds), where + ": glide of " + std::to_string(c.seconds) + " s");
+      FUZZ_REQUIRE(!c.name.empty(), where() + ": drags no object");
+      checkTarget(c.target, c.line);
+      FUZZ_REQUIRE(finiteTime(c.seconds),
+                   where() + ": glide of " + std::to_string(c.seconds) + " s");
       break;
     case ScriptOp::Screenshot:
-      require(bake::validScreenshotName(c.name), where + ": screenshot file \"" + c.name + "\"");
-      require(c.name.find('/') == std::string::npos, where + ": screenshot in another folder");
+      FUZZ_REQUIRE(bake::validScreenshotName(c.name),
+                   where() + ": screenshot file \"" + c.name + "\"");
+      FUZZ_REQUIRE(c.name.find('/') == std::string::npos,
+                   where() + ": screenshot in another folder");
       break;
     case ScriptOp::Probe:
-      require(!c.name.empty(), where + ": probes no object");
+      FUZZ_REQUIRE(!c.name.empty(), where() + ": probes no object");
       break;
     case ScriptOp::Release:
     case ScriptOp::Back:
@@ -78,12 +88,13 @@ void checkCommand(const ScriptCommand& c, int lastLine) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const bake::ScriptParse parsed = bake::parseScript(text, kFile);
-  require(parsed.script.file == kFile, "the script is labelled \"" + parsed.script.file + "\"");
+  FUZZ_REQUIRE(parsed.script.file == kFile,
+               "the script is labelled \"" + parsed.script.file + "\"");
 
   int lastLine = 0;
   for (const std::string& e : parsed.errors) {
     const int line = lineOf(e);
-    require(line > lastLine, "an error without its file and line, or out of order: " + e);
+    FUZZ_REQUIRE(line > lastLine, "an error without its file and line, or out of order: " + e);
     lastLine = line;
   }
   lastLine = 0;

@@ -21,14 +21,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bake::fuzz::require;
 
 // One folder for the whole run (emptied after each input), removed at exit.
 class Folder {
  public:
   Folder() {
     std::string pattern = (fs::temp_directory_path() / "bakeshop-fuzz-settings-XXXXXX").string();
-    require(mkdtemp(pattern.data()) != nullptr, "cannot make a folder from " + pattern);
+    FUZZ_REQUIRE(mkdtemp(pattern.data()) != nullptr, "cannot make a folder from " + pattern);
     path_ = pattern;
   }
   ~Folder() {
@@ -76,29 +75,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (!store.loadProblem().empty()) {
     // Kept aside, as it was, and said so.
-    require(errors == 1, "an unreadable file was not reported once");
-    require(!fs::exists(file), "an unreadable file was left in place");
+    FUZZ_REQUIRE(errors == 1, "an unreadable file was not reported once");
+    FUZZ_REQUIRE(!fs::exists(file), "an unreadable file was left in place");
     const fs::path aside = file.string() + ".unreadable-1";
-    require(fs::exists(aside), "an unreadable file is not at " + aside.string());
-    require(slurp(aside) == bytes, "the file kept aside is not the file that was found");
-    require(store.loadProblem().find(file.string()) != std::string::npos,
-            "the report does not name the file: " + store.loadProblem());
-    require(store.getInt("level2_saves") == 0, "an unreadable file left a value behind");
+    FUZZ_REQUIRE(fs::exists(aside), "an unreadable file is not at " + aside.string());
+    FUZZ_REQUIRE(slurp(aside) == bytes, "the file kept aside is not the file that was found");
+    FUZZ_REQUIRE(store.loadProblem().find(file.string()) != std::string::npos,
+                 "the report does not name the file: " + store.loadProblem());
+    FUZZ_REQUIRE(store.getInt("level2_saves") == 0, "an unreadable file left a value behind");
   } else {
-    require(errors == 0, "a file read without a problem logged an error");
+    FUZZ_REQUIRE(errors == 0, "a file read without a problem logged an error");
     const nlohmann::json doc = topLevel(bytes);
     for (auto it = doc.begin(); it != doc.end(); ++it)
-      require(store.has(it.key()), "the key \"" + it.key() + "\" was not read");
+      FUZZ_REQUIRE(store.has(it.key()), "the key \"" + it.key() + "\" was not read");
     // A save and a new launch keep every value read.
-    require(store.setInt("level3_saves", 1), "a readable file could not be saved over");
+    FUZZ_REQUIRE(store.setInt("level3_saves", 1), "a readable file could not be saved over");
     bake::SettingsStore again(file, log, events);
-    require(again.loadProblem().empty(),
-            "the store cannot read its own file: " + again.loadProblem() + "\n" + slurp(file));
+    FUZZ_REQUIRE(again.loadProblem().empty(),
+                 "the store cannot read its own file: " + again.loadProblem() + "\n" + slurp(file));
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "level3_saves")
-        require(again.getInt(it.key()) == store.getInt(it.key()),
-                "the value of \"" + it.key() + "\" changed through a save");
-    require(again.getInt("level3_saves") == 1, "the value saved was not read back");
+        FUZZ_REQUIRE(again.getInt(it.key()) == store.getInt(it.key()),
+                     "the value of \"" + it.key() + "\" changed through a save");
+    FUZZ_REQUIRE(again.getInt("level3_saves") == 1, "the value saved was not read back");
   }
   folder.empty();
   return 0;
