@@ -129,6 +129,9 @@ TEST(ScriptParser, ReportsEachBadLineWithItsNumber) {
       {"probe \"open", "a quoted name is not closed"},
       {"tap \"a\"b", "must be followed by a space"},
       {"tap \"\"", "an empty name"},
+      {"probe \"\"", "an empty name"},
+      {"drag \"\" bowl", "an empty name"},
+      {"drag salt \"\"", "an empty name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -99,6 +99,8 @@ class LineParser {
       if (looksNumeric(tokens_[1]))
         return failWith("drag needs the NAME of the object to drag first, not a number");
       c.name = tokens_[1].text;
+      // A target without a name is a world point: an empty name would press at (0, 0).
+      if (c.name.empty()) return failWith("an empty name");
       return targetThenSeconds(2, c, "drag NAME TARGET [S]");
     }
     if (word == "release" || word == "back" || word == "backdown" || word == "backup") {
@@ -121,8 +123,7 @@ class LineParser {
     if (word == "probe") {
       c.op = ScriptOp::Probe;
       if (tokens_.size() < 2) return usage("probe NAME");
-      if (!rest(1, c.name)) return false;
-      return true;
+      return rest(1, c.name) && (!c.name.empty() || failWith("an empty name"));
     }
     return failWith("unknown command \"" + word + "\"");
   }
