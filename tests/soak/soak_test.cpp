@@ -170,8 +170,9 @@ TEST_F(Soak, FiftyLaunchesPlayTheSameGameAndKeepNoMemory) {
 #if BAKE_SOAK_UNDER_ASAN
     // Everything a launch made is gone with its engine: anything still allocated and out of
     // reach now was lost by this launch.
-    if (n == 1 || n == kLaunches)
+    if (n == 1 || n == kLaunches) {
       ASSERT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory lost by launch " << n;
+    }
 #endif
   }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -168,16 +169,24 @@ class LineParser {
     }
     double x = 0.0;
     double y = 0.0;
-    if (!number(i, x)) return 0;
+    if (!coordinate(i, x)) return 0;
     if (i + 1 >= tokens_.size()) {
       failWith(
           "a point needs two numbers, X and Y (a name that looks like a number goes in "
           "double quotes)");
       return 0;
     }
-    if (!number(i + 1, y)) return 0;
+    if (!coordinate(i + 1, y)) return 0;
     out.world = {static_cast<float>(x), static_cast<float>(y)};
     return 2;
+  }
+
+  // A number that a world position (a float) can hold.
+  bool coordinate(std::size_t i, double& out) {
+    if (!number(i, out)) return false;
+    if (std::fabs(out) > std::numeric_limits<float>::max())
+      return failWith("\"" + tokens_[i].text + "\" is too large for a position");
+    return true;
   }
 
   bool targetThenSeconds(std::size_t i, ScriptCommand& c, const std::string& form) {
