@@ -128,6 +128,16 @@ std::string mib(long bytes) {
   return text;
 }
 
+// AddressSanitizer's allocator does not report to mallinfo2.
+constexpr bool kHeapCounted = !BAKE_SOAK_UNDER_ASAN;
+
+void printRow(const std::string& label, const Memory& m) {
+  if (kHeapCounted)
+    std::printf("%6s  %7s  %10ld\n", label.c_str(), mib(m.rss).c_str(), m.heap);
+  else
+    std::printf("%6s  %7s\n", label.c_str(), mib(m.rss).c_str());
+}
+
 class Soak : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -157,15 +167,15 @@ TEST_F(Soak, FiftyLaunchesPlayTheSameGameAndKeepNoMemory) {
 
   std::vector<Memory> after;
   const Memory before = memoryNow();
-  std::printf("launch  rss MiB  heap bytes\n");
-  std::printf("before  %7s  %10ld\n", mib(before.rss).c_str(), before.heap);
+  std::printf("launch  rss MiB%s\n", kHeapCounted ? "  heap bytes" : "");
+  printRow("before", before);
   for (int n = 1; n <= kLaunches; ++n) {
     const Launch l = launch(parsed.script, data_);
     ASSERT_EQ(l.scriptFailure, "") << "launch " << n;
     ASSERT_EQ(l.scenes, wholeGame) << "launch " << n;
     ASSERT_TRUE(l.errors.empty()) << "launch " << n << ": " << l.errors.front();
     after.push_back(memoryNow());
-    std::printf("%6d  %7s  %10ld\n", n, mib(after.back().rss).c_str(), after.back().heap);
+    printRow(std::to_string(n), after.back());
     std::fflush(stdout);
 #if BAKE_SOAK_UNDER_ASAN
     // Everything a launch made is gone with its engine: anything still allocated and out of
