@@ -79,5 +79,16 @@ TEST(SceneReference, StationsAtTheirStart) {
   }
 }
 
+// A station's home button while it is held: the ring half full, its segments lit clockwise from
+// the top down the right-hand side.
+TEST(SceneReference, HomeButtonHeldHalfWay) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("donutmixing"));
+  p.wait(0.5);
+  ASSERT_TRUE(p.press("home"));
+  p.wait(0.5);
+  expectLooksLikeReference(p, "home_held_half");
+}
+
 }  // namespace
 }  // namespace bake::test
