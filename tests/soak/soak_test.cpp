@@ -189,7 +189,7 @@ TEST_F(Soak, FiftyLaunchesPlayTheSameGameAndKeepNoMemory) {
   std::printf("peak resident memory %s MiB\n", mib(peakRss()).c_str());
 #if BAKE_SOAK_UNDER_ASAN
   // AddressSanitizer keeps freed memory in quarantine and adds its shadow, so the resident size
-  // says nothing about the game here: the leak checks above are this build's part.
+  // says nothing about the game here: this build checks for leaks instead, above.
   std::printf("resident memory is checked in builds without AddressSanitizer\n");
 #else
   const Memory& second = after[1];
