@@ -158,14 +158,12 @@ int runMonkey(const Options& o) {
     engine.reset();
     bake::resetProcessState();
   };
-  bake::MonkeyLauncher launcher = [&](int n, const std::function<void(bake::Engine&)>& listen) {
+  bake::MonkeyLauncher launcher = [&](const std::function<void(bake::Engine&)>& listen) {
     endLaunch();
     engine = std::make_unique<bake::Engine>();
     engine->setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
-    if (traceFile.is_open()) {
+    if (traceFile.is_open())
       trace = std::make_unique<bake::TraceWriter>(*engine, &traceFile, false);
-      if (n > 1) trace->note({{"event", "launch"}, {"n", n}});
-    }
     listen(*engine);
     bake::setupEngine(*engine, config, registry);
     if (!engine->loadSceneNow(o.startScene)) {

@@ -100,9 +100,9 @@ MonkeyGenerator::MonkeyGenerator(std::uint64_t seed, std::string_view startScene
 
 MonkeyGesture MonkeyGenerator::next(Engine& engine) {
   MonkeyGesture g;
-  // A child's pace: mostly quick, sometimes a longer look (0.05 to 0.6 s, 0.19 s on average).
+  // A child's pace: mostly quick, sometimes a longer look (0.05 to 0.6 s, 0.16 s on average).
   const float u = random_.value();
-  const std::string pause = "wait " + seconds(0.05 + 0.55 * u * u * u);
+  const std::string pause = "wait " + seconds(0.05 + 0.55 * u * u * u * u);
   Camera* camera = Camera::main(engine);
   const Vec2 screen = engine.screenSize();
   const bool canAim = camera && screen.x > 4.0f * kEdgePixels && screen.y > 4.0f * kEdgePixels;
@@ -139,7 +139,7 @@ MonkeyGesture MonkeyGenerator::next(Engine& engine) {
     const int leg = random_.range(0, 20);
     const int legs = leg < 14 ? 1 : leg < 19 ? 2 : 3;
     for (int i = 0; i < legs; ++i)
-      g.lines.push_back("move " + point(anywhere()) + " " + seconds(random_.range(0.1f, 0.4f)));
+      g.lines.push_back("move " + point(anywhere()) + " " + seconds(random_.range(0.1f, 0.35f)));
     g.lines.push_back("release");
   };
   if (roll < 25) {
@@ -298,8 +298,8 @@ bool MonkeyRun::launch() {
   }
   // The watch listens from the moment the engine exists, so problems of the set-up and of the
   // start scene's load count too.
-  const MonkeyLaunch made = launcher_(
-      launches_, [this](Engine& engine) { watch_ = std::make_unique<Watch>(engine, *this); });
+  const MonkeyLaunch made =
+      launcher_([this](Engine& engine) { watch_ = std::make_unique<Watch>(engine, *this); });
   {
     std::lock_guard<std::mutex> lock(reportLock_);
     current_ = made;
@@ -338,6 +338,12 @@ void MonkeyRun::begin(const MonkeyGesture& gesture) {
   player_->add(parsed.script);
 }
 
+std::string MonkeyRun::launchProblem(const std::string& what) const {
+  std::string problem = what + " in \"" + config_.startScene + "\"";
+  if (watch_ && !watch_->problem().empty()) problem += " (" + watch_->problem() + ")";
+  return problem;
+}
+
 bool MonkeyRun::fault(const std::string& problem) {
   if (report_.empty()) report_ = faultReport(problem);
   return false;
@@ -370,7 +376,7 @@ bool MonkeyRun::play() {
   __sanitizer_set_death_callback(monkeyDeath);
 #endif
   watchdog_ = std::make_unique<Watchdog>(*this, config_.frameLimitSeconds);
-  if (!launch()) return fault("the game did not start in \"" + config_.startScene + "\"");
+  if (!launch()) return fault(launchProblem("the game did not start"));
   using Clock = std::chrono::steady_clock;
   for (;;) {
     if (!watch_->problem().empty()) return fault(watch_->problem());
@@ -421,18 +427,19 @@ bool MonkeyRun::play() {
       // The child starts the game again and goes on pressing: a new launch on the same saved
       // progress, so every event is played.
       if (!watch_->problem().empty()) return fault(watch_->problem());
-      if (current_.trace) current_.trace->note({{"event", "monkey_relaunch"}});
+      if (current_.trace)
+        current_.trace->note({{"event", "monkey_relaunch"}, {"launch", launches_ + 1}});
       gameSeconds_ += engine.time().game;
       detach();
-      if (!launch()) return fault("the game did not start again in \"" + config_.startScene + "\"");
+      if (!launch()) return fault(launchProblem("the game did not start again"));
     }
   }
   watchdog_.reset();
   gameSeconds_ += current_.engine->time().game;
   std::ostringstream s;
   s << "bakeshop --monkey: " << config_.events << " events, seed " << config_.seed << ", "
-    << launches_ << (launches_ == 1 ? " launch" : " launches") << ", " << scenes_.size()
-    << " scenes visited (";
+    << launches_ << (launches_ == 1 ? " launch, " : " launches, ") << scenes_.size()
+    << (scenes_.size() == 1 ? " scene" : " scenes") << " visited (";
   for (std::size_t i = 0; i < scenes_.size(); ++i) s << (i ? " " : "") << scenes_[i];
   s << "), " << seconds(gameSeconds_) << " game seconds, " << frames_ << " frames";
   report_ = s.str();

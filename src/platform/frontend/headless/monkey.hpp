@@ -58,13 +58,12 @@ struct MonkeyLaunch {
   Engine* engine = nullptr;
   TraceWriter* trace = nullptr;
 };
-// Makes launch number `n` (1 first): calls `listen` with the new engine as soon as it exists
-// (before its set-up), then loads the start scene. From the second launch on, the previous
-// launch's engine is destroyed first and the new one plays on the same saved progress, as when
-// the player starts the game again after quitting. A null engine: the launch failed (the
-// launcher says why on stderr).
-using MonkeyLauncher =
-    std::function<MonkeyLaunch(int n, const std::function<void(Engine&)>& listen)>;
+// Makes a launch: calls `listen` with the new engine as soon as it exists (before its set-up),
+// then loads the start scene. From the second launch on, the previous launch's engine is
+// destroyed first and the new one plays on the same saved progress, as when the player starts
+// the game again after quitting. A null engine: the launch failed (the launcher says why on
+// stderr).
+using MonkeyLauncher = std::function<MonkeyLaunch(const std::function<void(Engine&)>& listen)>;
 
 class MonkeyRun {
  public:
@@ -93,6 +92,7 @@ class MonkeyRun {
   void sceneLoaded(const std::string& name);
   void begin(const MonkeyGesture& gesture);
   bool fault(const std::string& problem);
+  std::string launchProblem(const std::string& what) const;
 
   MonkeyConfig config_;
   MonkeyLauncher launcher_;

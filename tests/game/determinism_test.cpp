@@ -1,0 +1,57 @@
+// The same script (or monkey) and seed give a byte-identical trace, run after run: nothing of
+// the wall clock, of memory addresses or of the machine's folders gets into it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/program_run.hpp"
+
+namespace bake {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Determinism : public ProgramRun {
+ protected:
+  // Plays `args` twice, each run with its own new data folder, and returns both traces.
+  std::pair<std::string, std::string> twice(const std::vector<std::string>& args) {
+    std::string traces[2];
+    for (int i = 0; i < 2; ++i) {
+      const fs::path trace = dir() / ("trace" + std::to_string(i) + ".jsonl");
+      std::vector<std::string> all = args;
+      all.insert(all.end(), {"--data-dir", folder("data" + std::to_string(i)).string(), "--trace",
+                             trace.string()});
+      const ProgramOutcome o = run(all);
+      EXPECT_EQ(o.code, 0) << o.err;
+      traces[i] = slurp(trace);
+    }
+    return {traces[0], traces[1]};
+  }
+};
+
+TEST_F(Determinism, TheWholeGameScriptGivesTheSameTraceEveryRun) {
+  const std::string script = (fs::path(BAKE_ASSET_DIR) / "demo" / "whole-game.script").string();
+  const auto [first, second] = twice({"--headless", "--script", script});
+  // The whole game: from the main menu through the three levels and home again.
+  EXPECT_NE(first.find("\"name\":\"finalscene\""), std::string::npos);
+  EXPECT_NE(first.find("\"key\":\"level3_saves\""), std::string::npos);
+  EXPECT_TRUE(first == second) << "the two traces differ";
+}
+
+TEST_F(Determinism, TheMonkeyGivesTheSameTraceEveryRunAndItsSeedMatters) {
+  const std::vector<std::string> monkey = {"--headless", "--monkey", "1000", "--seed", "3"};
+  const auto [first, second] = twice(monkey);
+  EXPECT_NE(first.find("\"event\":\"monkey\""), std::string::npos);
+  EXPECT_TRUE(first == second) << "the two traces differ";
+  std::vector<std::string> other = monkey;
+  other[4] = "4";
+  other.insert(other.end(), {"--data-dir", folder("data-other").string(), "--trace",
+                             (dir() / "other.jsonl").string()});
+  ASSERT_EQ(run(other).code, 0);
+  EXPECT_FALSE(slurp(dir() / "other.jsonl") == first) << "seeds 3 and 4 played the same game";
+}
+
+}  // namespace
+}  // namespace bake
