@@ -28,7 +28,10 @@
 #endif
 #endif
 #ifdef BAKE_MONKEY_SANITIZED
+#include <dlfcn.h>
 #include <sanitizer/common_interface_defs.h>
+
+#include <cstring>
 #endif
 
 namespace bake {
@@ -181,6 +184,20 @@ extern "C" void monkeyDeath() {
       activeRun->faultReport("the sanitizer stopped the game (its report is above)");
   std::fputs(report.c_str(), stderr);
   std::fflush(stderr);
+}
+
+// Every sanitizer that can stop the process tells the monkey first. GCC links the undefined
+// behaviour checks as a library of their own, with a callback of their own: it is set there too.
+void listenForSanitizerDeath() {
+  __sanitizer_set_death_callback(monkeyDeath);
+  if (void* ubsan = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+    if (void* symbol = dlsym(ubsan, "__sanitizer_set_death_callback")) {
+      void (*set)(void (*)()) = nullptr;
+      std::memcpy(&set, &symbol, sizeof set);
+      set(monkeyDeath);
+    }
+    dlclose(ubsan);
+  }
 }
 #endif
 
@@ -373,7 +390,7 @@ std::string MonkeyRun::faultReport(const std::string& problem) const {
 bool MonkeyRun::play() {
   activeRun = this;
 #ifdef BAKE_MONKEY_SANITIZED
-  __sanitizer_set_death_callback(monkeyDeath);
+  listenForSanitizerDeath();
 #endif
   watchdog_ = std::make_unique<Watchdog>(*this, config_.frameLimitSeconds);
   if (!launch()) return fault(launchProblem("the game did not start"));
