@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,33 @@ TEST_F(Determinism, TheWholeGameScriptGivesTheSameTraceEveryRun) {
   EXPECT_TRUE(first == second) << "the two traces differ";
 }
 
-TEST_F(Determinism, TheMonkeyGivesTheSameTraceEveryRunAndItsSeedMatters) {
+TEST_F(Determinism, TheMonkeyGivesTheSameTraceEveryRunItsSeedMattersAndItsGesturesReplay) {
   const std::vector<std::string> monkey = {"--headless", "--monkey", "1000", "--seed", "3"};
   const auto [first, second] = twice(monkey);
   EXPECT_NE(first.find("\"event\":\"monkey\""), std::string::npos);
   EXPECT_TRUE(first == second) << "the two traces differ";
+  // Its gestures, played as a script from the same scene with the same seed, play the same game:
+  // every event but the monkey's own notes is the same, byte for byte.
+  std::string script;
+  std::string game;
+  std::istringstream lines(first);
+  for (std::string line; std::getline(lines, line);) {
+    const auto e = nlohmann::json::parse(line);
+    ASSERT_NE(e["event"], "monkey_relaunch")
+        << "seed 3 quits the game: choose a seed that does not";
+    if (e["event"] == "monkey") {
+      for (const auto& command : e["script"]) script += command.get<std::string>() + "\n";
+    } else {
+      game += line + "\n";
+    }
+  }
+  const fs::path replayTrace = dir() / "replay.jsonl";
+  const ProgramOutcome replay =
+      run({"--headless", "--script", write("replay.script", script).string(), "--seed", "3",
+           "--data-dir", folder("data-replay").string(), "--trace", replayTrace.string()});
+  ASSERT_EQ(replay.code, 0) << replay.err;
+  EXPECT_TRUE(slurp(replayTrace) == game) << "the replay played another game";
+
   std::vector<std::string> other = monkey;
   other[4] = "4";
   other.insert(other.end(), {"--data-dir", folder("data-other").string(), "--trace",
