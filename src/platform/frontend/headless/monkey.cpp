@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -175,6 +176,27 @@ MonkeyGesture MonkeyGenerator::next(Engine& engine) {
 namespace {
 
 MonkeyRun* activeRun = nullptr;
+
+// An exception nothing catches (thrown from a destructor, or through a noexcept function) ends
+// the process at once: the report goes first.
+[[noreturn]] void monkeyTerminate() {
+  if (activeRun) {
+    std::string what = "the process was terminated";
+    if (const std::exception_ptr e = std::current_exception()) {
+      try {
+        std::rethrow_exception(e);
+      } catch (const std::exception& x) {
+        what += " by an exception nothing caught: " + std::string(x.what());
+      } catch (...) {
+        what += " by an exception nothing caught";
+      }
+    }
+    const std::string report = activeRun->faultReport(what);
+    std::fputs(report.c_str(), stderr);
+    std::fflush(stderr);
+  }
+  std::abort();
+}
 
 #ifdef BAKE_MONKEY_SANITIZED
 // The sanitizer has written its report and is about to end the process: add where the monkey was.
@@ -389,6 +411,10 @@ std::string MonkeyRun::faultReport(const std::string& problem) const {
 
 bool MonkeyRun::play() {
   activeRun = this;
+  struct TerminateHandler {
+    std::terminate_handler previous = std::set_terminate(monkeyTerminate);
+    ~TerminateHandler() { std::set_terminate(previous); }
+  } terminateHandler;
 #ifdef BAKE_MONKEY_SANITIZED
   listenForSanitizerDeath();
 #endif
@@ -433,6 +459,7 @@ bool MonkeyRun::play() {
     watchdog_->frameEnds();
     const double took = std::chrono::duration<double>(Clock::now() - started).count();
     ++frames_;
+    slowest_ = std::max(slowest_, took);
     if (took > config_.frameLimitSeconds) {
       return fault("a frame took " + std::to_string(static_cast<int>(took * 1000.0)) +
                    " ms of wall time (the limit is " +
@@ -458,7 +485,10 @@ bool MonkeyRun::play() {
     << launches_ << (launches_ == 1 ? " launch, " : " launches, ") << scenes_.size()
     << (scenes_.size() == 1 ? " scene" : " scenes") << " visited (";
   for (std::size_t i = 0; i < scenes_.size(); ++i) s << (i ? " " : "") << scenes_[i];
-  s << "), " << seconds(gameSeconds_) << " game seconds, " << frames_ << " frames";
+  // The slowest frame's wall time tells how far from the limit a run stayed; it is only here,
+  // never in the trace, which stays the same from run to run.
+  s << "), " << seconds(gameSeconds_) << " game seconds, " << frames_ << " frames, slowest "
+    << static_cast<int>(std::ceil(slowest_ * 1000.0)) << " ms";
   report_ = s.str();
   activeRun = nullptr;
   return true;

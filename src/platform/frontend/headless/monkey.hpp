@@ -105,6 +105,7 @@ class MonkeyRun {
   std::uint64_t event_ = 0;          // events begun so far (the current one's number)
   std::uint64_t frames_ = 0;         // frames over all launches
   double gameSeconds_ = 0.0;         // game time of the launches before this one
+  double slowest_ = 0.0;             // wall seconds of the slowest frame
   std::deque<Played> recent_;        // the last events, oldest first
   std::vector<std::string> scenes_;  // scenes visited, in the order first seen
   std::string report_;
