@@ -16,6 +16,7 @@
 #include <string>
 
 #include "levels/register_game.hpp"
+#include "platform/content/asset_folder.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/content/json_text.hpp"
 #include "platform/frontend/headless/headless_runner.hpp"
@@ -24,6 +25,7 @@
 #include "platform/frontend/headless/trace_writer.hpp"
 #include "platform/frontend/sdl/sdl_frontend.hpp"
 #include "shell/game_manager.hpp"
+#include "shell/parental_gate.hpp"
 
 namespace {
 
@@ -49,6 +51,7 @@ struct Options {
   std::string assets;
   std::string sceneDir;
   std::string storeLink;
+  bool noGate = false;  // no grown-ups' question in front of the store page and the corner
   int width = 1280;
   int height = 720;
 };
@@ -127,7 +130,7 @@ class TemporaryFolder {
 
 bake::EngineConfig engineConfig(const Options& o) {
   bake::EngineConfig config;
-  if (!o.assets.empty()) config.assetFolder = o.assets;
+  config.assetFolder = o.assets;
   if (!o.sceneDir.empty()) config.sceneFolder = o.sceneDir;
   config.seed = o.seed;
   config.storeLinkTemplate = o.storeLink;
@@ -166,6 +169,8 @@ int runMonkey(const Options& o) {
       trace = std::make_unique<bake::TraceWriter>(*engine, &traceFile, false);
     listen(*engine);
     bake::setupEngine(*engine, config, registry);
+    if (o.noGate)
+      engine->addService(std::make_shared<bake::GateSettings>(bake::GateSettings{false}));
     if (!engine->loadSceneNow(o.startScene)) {
       std::cerr << "bakeshop: cannot load the start scene \"" << o.startScene << "\"\n";
       return bake::MonkeyLaunch{};
@@ -248,6 +253,7 @@ int run(const Options& o) {
     config.dataFolder = bake::preferencesFolder();
   }
   bake::setupEngine(engine, config, registry);
+  if (o.noGate) engine.addService(std::make_shared<bake::GateSettings>(bake::GateSettings{false}));
   // So that a game met in the window can be played again with --seed.
   if (o.freshSeed) engine.log().info("seed " + std::to_string(o.seed));
 
@@ -333,6 +339,9 @@ int main(int argc, char** argv) {
   cli.add_option("--store-link", o.storeLink,
                  "Store page link, with {id} where the application id goes")
       ->type_name("TEMPLATE");
+  cli.add_flag("--no-gate", o.noGate,
+               "Open the store page and the grown-ups' corner without the grown-ups' question "
+               "(kiosks, tests)");
   cli.set_version_flag("--version", kVersion);
   try {
     cli.parse(argc, argv);
@@ -355,6 +364,7 @@ int main(int argc, char** argv) {
   }
   // A child meets new customers with new orders at every launch; a seed given, or a headless
   // run, keeps a game repeatable.
+  bool demoScript = false;
   if (o.demo) {
     // The demo plays its script from the main menu; the shop's customers order what seed 1 deals,
     // as the script expects.
@@ -363,11 +373,25 @@ int main(int argc, char** argv) {
                         std::string(o.script.empty() ? "--start-scene" : "--script"));
     if (seedOption->count() > 0 && o.seed != 1)
       return usageError("--demo: the demo's shop plays the orders of seed 1");
-    o.script = ((o.assets.empty() ? std::filesystem::path(BAKE_ASSET_DIR)
-                                  : std::filesystem::path(o.assets)) /
-                "demo" / "whole-game.script")
-                   .string();
+    demoScript = true;
   }
+  if (!o.assets.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.assets, ec))
+      return usageError("--assets: " + o.assets + " is not a folder");
+  } else {
+    // An installed game finds its assets next to itself, a development build in its source tree.
+    const char* xdg = std::getenv("XDG_DATA_DIRS");
+    const bake::AssetSearch search =
+        bake::findAssetFolder(bake::runningBinary(argv[0]), xdg ? xdg : "", BAKE_ASSET_DIR);
+    if (search.found.empty()) {
+      std::cerr << "bakeshop: " << bake::describeMissingAssets(search) << '\n';
+      return kExitFailure;
+    }
+    o.assets = search.found.string();
+  }
+  if (demoScript)
+    o.script = (std::filesystem::path(o.assets) / "demo" / "whole-game.script").string();
   o.freshSeed = seedOption->count() == 0 && !o.headless && !o.demo;
   if (o.freshSeed) o.seed = freshSeed();
   if (!parseSize(o.window, o.width, o.height))

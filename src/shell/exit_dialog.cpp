@@ -1,8 +1,11 @@
 #include "shell/exit_dialog.hpp"
 
 #include "platform/services/app.hpp"
+#include "platform/services/store_link.hpp"
 #include "platform/tween/tween.hpp"
 #include "shell/buttons.hpp"
+#include "shell/mainmenu.hpp"
+#include "shell/parental_gate.hpp"
 
 namespace bake {
 
@@ -19,7 +22,8 @@ void ExitDialog::start() {
 }
 
 void ExitDialog::update() {
-  if (engine().input().backWentDown() && exitcheck) {
+  // While the grown-ups' question is up, the back key closes it and opens nothing else.
+  if (engine().input().backWentDown() && exitcheck && !ParentalGate::holdsBackKey(scene())) {
     slideTo(0.0f);
     setButtonsEnabled(scene(), {"Play", "rate", "privacybtn"}, false);
   }
@@ -40,6 +44,14 @@ void ExitDialog::BtnNo() {
 
 void ExitDialog::BtnRate() {
   slideTo(10.0f);
+  // Then the store page of the menu's application id, offered only behind the grown-ups'
+  // question: with the question switched off the dialog's Rate only sends the dialog away. The
+  // menu's buttons stay off either way, until back and No.
+  if (!ParentalGate::asked(engine())) return;
+  ParentalGate::ask(scene(), [this] {
+    const std::string& id = scene().require<mainmenu>("MainMenu").rateUsLink;
+    engine().service<StoreLink>().open(id);
+  });
 }
 
 }  // namespace bake
