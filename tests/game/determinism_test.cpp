@@ -3,19 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "game/program_run.hpp"
+#include "support/program_run.hpp"
 
 namespace bake {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Determinism : public ProgramRun {
+class Determinism : public ::testing::Test {
  protected:
+  // A new empty folder in the scratch folder (a data folder of its own for each run).
+  std::filesystem::path folder(const std::string& name) {
+    const std::filesystem::path f = scratch_ / name;
+    std::filesystem::create_directories(f);
+    return f;
+  }
+  std::filesystem::path write(const std::string& name, const std::string& text) {
+    const std::filesystem::path file = scratch_ / name;
+    std::ofstream(file) << text;
+    return file;
+  }
+  Outcome run(const std::vector<std::string>& args) {
+    return runProgram(BAKE_BINARY, args, scratch_.path());
+  }
+  const std::filesystem::path& dir() const { return scratch_.path(); }
+
+  ScratchFolder scratch_{"bakeshop-determinism"};
+
   // Plays `args` twice, each run with its own new data folder, and returns both traces.
   std::pair<std::string, std::string> twice(const std::vector<std::string>& args) {
     std::string traces[2];
@@ -24,7 +43,7 @@ class Determinism : public ProgramRun {
       std::vector<std::string> all = args;
       all.insert(all.end(), {"--data-dir", folder("data" + std::to_string(i)).string(), "--trace",
                              trace.string()});
-      const ProgramOutcome o = run(all);
+      const Outcome o = run(all);
       EXPECT_EQ(o.code, 0) << o.err;
       traces[i] = slurp(trace);
     }
@@ -62,7 +81,7 @@ TEST_F(Determinism, TheMonkeyGivesTheSameTraceEveryRunItsSeedMattersAndItsGestur
     }
   }
   const fs::path replayTrace = dir() / "replay.jsonl";
-  const ProgramOutcome replay =
+  const Outcome replay =
       run({"--headless", "--script", write("replay.script", script).string(), "--seed", "3",
            "--data-dir", folder("data-replay").string(), "--trace", replayTrace.string()});
   ASSERT_EQ(replay.code, 0) << replay.err;

@@ -5,18 +5,19 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "game/program_run.hpp"
 #include "platform/frontend/headless/headless_runner.hpp"
 #include "platform/frontend/headless/monkey.hpp"
 #include "platform/frontend/headless/script.hpp"
 #include "platform/frontend/headless/script_player.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/camera.hpp"
+#include "support/program_run.hpp"
 #include "support/test_player.hpp"
 
 namespace bake {
@@ -30,8 +31,26 @@ fs::path monkeyScenes() {
   return fs::path(__FILE__).parent_path() / "fixtures" / "monkey";
 }
 
-class Monkey : public ProgramRun {
+class Monkey : public ::testing::Test {
  protected:
+  // A new empty folder in the scratch folder (a data folder of its own for each run).
+  std::filesystem::path folder(const std::string& name) {
+    const std::filesystem::path f = scratch_ / name;
+    std::filesystem::create_directories(f);
+    return f;
+  }
+  std::filesystem::path write(const std::string& name, const std::string& text) {
+    const std::filesystem::path file = scratch_ / name;
+    std::ofstream(file) << text;
+    return file;
+  }
+  Outcome run(const std::vector<std::string>& args) {
+    return runProgram(BAKE_BINARY, args, scratch_.path());
+  }
+  const std::filesystem::path& dir() const { return scratch_.path(); }
+
+  ScratchFolder scratch_{"bakeshop-monkey"};
+
   std::vector<std::string> monkey(const std::string& scene, int events, int seed,
                                   const fs::path& trace) {
     return {"--headless",
@@ -60,7 +79,7 @@ class Monkey : public ProgramRun {
 
 TEST_F(Monkey, AStepStoppedByAMissingObjectIsNoFault) {
   const fs::path trace = dir() / "missing.jsonl";
-  const ProgramOutcome o = run(monkey("missing", 300, 5, trace));
+  const Outcome o = run(monkey("missing", 300, 5, trace));
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(o.err, "");
   // One summary line: the events, the launches, the scenes, the game time.
@@ -70,7 +89,7 @@ TEST_F(Monkey, AStepStoppedByAMissingObjectIsNoFault) {
       << o.out;
   EXPECT_NE(o.out.find(" game seconds"), std::string::npos) << o.out;
 
-  const auto all = events(trace);
+  const auto all = readTrace(trace);
   int missing = 0;
   for (const auto& e : only(all, "log"))
     if (e["level"] == "error" && e["text"] == "mainmenu has no privacy notice panel") ++missing;
@@ -86,7 +105,7 @@ TEST_F(Monkey, AStepStoppedByAMissingObjectIsNoFault) {
 
 TEST_F(Monkey, AFaultStopsTheRunWithAReportWhoseEventsReplayIt) {
   const fs::path trace = dir() / "fault.jsonl";
-  const ProgramOutcome o = run(monkey("fault", 300, 5, trace));
+  const Outcome o = run(monkey("fault", 300, 5, trace));
   ASSERT_EQ(o.code, 1) << o.out << o.err;
   EXPECT_EQ(o.out, "");
   const std::string error = "no component of \"Menu\" answers the message \"nosuchstep\"";
@@ -96,7 +115,7 @@ TEST_F(Monkey, AFaultStopsTheRunWithAReportWhoseEventsReplayIt) {
   EXPECT_NE(o.err.find("scene \"fault\", game time "), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("problem: an error in the log: " + error), std::string::npos) << o.err;
   // The run stopped at the event that met it.
-  const auto played = only(events(trace), "monkey");
+  const auto played = only(readTrace(trace), "monkey");
   ASSERT_FALSE(played.empty());
   EXPECT_NE(o.err.find("fault at event " + played.back()["n"].dump() + " of"), std::string::npos);
   // The screen is all button, so the first press meets the fault: the report's events are the
@@ -105,20 +124,20 @@ TEST_F(Monkey, AFaultStopsTheRunWithAReportWhoseEventsReplayIt) {
   const std::string report = o.err.substr(o.err.find("\n#") + 1);
   const fs::path script = write("replay.script", report);
   const fs::path replayTrace = dir() / "replay.jsonl";
-  const ProgramOutcome replay =
+  const Outcome replay =
       run({"--headless", "--script", script.string(), "--seed", "5", "--scene-dir",
            monkeyScenes().string(), "--start-scene", "fault", "--trace", replayTrace.string()});
   ASSERT_EQ(replay.code, 0) << replay.err;
   bool met = false;
-  for (const auto& e : only(events(replayTrace), "log")) met = met || e["text"] == error;
+  for (const auto& e : only(readTrace(replayTrace), "log")) met = met || e["text"] == error;
   EXPECT_TRUE(met) << report;
 }
 
 TEST_F(Monkey, WhenTheGameQuitsItStartsAgainAndEveryEventIsPlayed) {
   const fs::path trace = dir() / "quit.jsonl";
-  const ProgramOutcome o = run(monkey("quit", 60, 5, trace));
+  const Outcome o = run(monkey("quit", 60, 5, trace));
   ASSERT_EQ(o.code, 0) << o.err;
-  const auto all = events(trace);
+  const auto all = readTrace(trace);
   const auto relaunches = only(all, "monkey_relaunch");
   ASSERT_GE(relaunches.size(), 2u) << "Yes covers the screen: the game quits again and again";
   EXPECT_NE(o.out.find("60 events, seed 5, " + std::to_string(relaunches.size() + 1) +
@@ -160,12 +179,12 @@ TEST_F(Monkey, BadMonkeyOptionsAreUsageErrors) {
        "--monkey plays its own events: leave out --screenshot-dir"},
   };
   for (const auto& c : cases) {
-    const ProgramOutcome o = run(c.args);
+    const Outcome o = run(c.args);
     EXPECT_EQ(o.code, 2) << c.message;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
   }
   // A start scene that does not load is a failure of the run, named.
-  const ProgramOutcome o =
+  const Outcome o =
       run({"--headless", "--monkey", "10", "--scene-dir", scenes, "--start-scene", "nosuchscene"});
   EXPECT_EQ(o.code, 1);
   EXPECT_NE(o.err.find("cannot load the start scene \"nosuchscene\""), std::string::npos) << o.err;
