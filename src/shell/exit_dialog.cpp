@@ -1,10 +1,8 @@
 #include "shell/exit_dialog.hpp"
 
 #include "platform/services/app.hpp"
-#include "platform/services/store_link.hpp"
 #include "platform/tween/tween.hpp"
 #include "shell/buttons.hpp"
-#include "shell/mainmenu.hpp"
 #include "shell/parental_gate.hpp"
 
 namespace bake {
@@ -42,16 +40,11 @@ void ExitDialog::BtnNo() {
   slideTo(10.0f);
 }
 
+// The dialog's Rate only sends the dialog away: it opens no link, so nothing leaves the game and
+// there is nothing for the grown-ups' question to guard. The menu's buttons stay off until back
+// and No.
 void ExitDialog::BtnRate() {
   slideTo(10.0f);
-  // Then the store page of the menu's application id, offered only behind the grown-ups'
-  // question: with the question switched off the dialog's Rate only sends the dialog away. The
-  // menu's buttons stay off either way, until back and No.
-  if (!ParentalGate::asked(engine())) return;
-  ParentalGate::ask(scene(), [this] {
-    const std::string& id = scene().require<mainmenu>("MainMenu").rateUsLink;
-    engine().service<StoreLink>().open(id);
-  });
 }
 
 }  // namespace bake

@@ -65,7 +65,7 @@ bool questionShown(TestPlayer& p) {
 
 // ---- the three rate buttons ----------------------------------------------------------------
 
-enum class Road { MenuRate, DialogRate, PartyRate };
+enum class Road { MenuRate, PartyRate };
 enum class Ending { RightAnswer, WrongAnswer, CloseButton, BackKey };
 
 // Opens the road's scene and presses its rate button, which asks the question.
@@ -75,13 +75,6 @@ void pressRate(TestPlayer& p, Road road) {
       ASSERT_TRUE(p.load("mainmenu"));
       intro(p);
       ASSERT_TRUE(press(p, "rate"));
-      break;
-    case Road::DialogRate:
-      ASSERT_TRUE(p.load("mainmenu"));
-      intro(p);
-      ASSERT_TRUE(p.back());
-      p.wait(0.4);
-      ASSERT_TRUE(press(p, "BtnRate"));
       break;
     case Road::PartyRate:
       ASSERT_TRUE(p.load("finalscene"));
@@ -135,11 +128,9 @@ TEST_P(RateGate, OnlyTheRightAnswerOpensTheStorePageAndTheSceneStays) {
   EXPECT_EQ(p.engine().sceneName(), scene);
   if (road != Road::PartyRate) {
     // The back key was the question's: the exit dialog stays away, and the menu's buttons are
-    // as the rate button left them (the dialog's Rate leaves them off until back and No).
+    // on again.
     EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
-    const bool buttonsOn = road == Road::MenuRate;
-    for (const char* b : {"Play", "rate", "privacybtn"})
-      EXPECT_EQ(buttonEnabled(p, b), buttonsOn) << b;
+    for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
     // The next back key is the menu's again.
     ASSERT_TRUE(p.back());
     p.wait(0.4);
@@ -149,7 +140,7 @@ TEST_P(RateGate, OnlyTheRightAnswerOpensTheStorePageAndTheSceneStays) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Road, Ending>>& info) {
-  static const char* const kRoads[] = {"MenuRate", "DialogRate", "PartyRate"};
+  static const char* const kRoads[] = {"MenuRate", "PartyRate"};
   static const char* const kEndings[] = {"RightAnswer", "WrongAnswer", "CloseButton", "BackKey"};
   return std::string(kRoads[static_cast<int>(std::get<0>(info.param))]) + "_" +
          kEndings[static_cast<int>(std::get<1>(info.param))];
@@ -157,7 +148,7 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<Road, Ending>>& i
 
 INSTANTIATE_TEST_SUITE_P(
     EveryRateButton, RateGate,
-    ::testing::Combine(::testing::Values(Road::MenuRate, Road::DialogRate, Road::PartyRate),
+    ::testing::Combine(::testing::Values(Road::MenuRate, Road::PartyRate),
                        ::testing::Values(Ending::RightAnswer, Ending::WrongAnswer,
                                          Ending::CloseButton, Ending::BackKey)),
     caseName);

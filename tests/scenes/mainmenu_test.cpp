@@ -163,10 +163,8 @@ TEST_F(MainMenu, BackKeyOpensTheExitDialogOnPressAndNoGivesTheButtonsBack) {
   for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
 }
 
-// The dialog's Rate as it is without the grown-ups' question (--no-gate): it only sends the
-// dialog away. With the question, see gate_test.cpp.
+// The dialog's Rate only sends the dialog away: no link, so no grown-ups' question either.
 TEST_F(MainMenu, RateInTheDialogLeavesTheMenuButtonsOffUntilBackAndNo) {
-  turnGateOff(p);
   intro();
   ASSERT_TRUE(p.back());
   p.wait(0.4);
@@ -174,6 +172,7 @@ TEST_F(MainMenu, RateInTheDialogLeavesTheMenuButtonsOffUntilBackAndNo) {
   p.wait(0.4);
   EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
   EXPECT_EQ(p.count("store"), 0);
+  EXPECT_EQ(p.count("gate"), 0);
   ASSERT_TRUE(press("Play"));
   p.wait(0.5);
   EXPECT_FALSE(p.object("Loading")->activeSelf());
