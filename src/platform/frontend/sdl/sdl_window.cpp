@@ -129,6 +129,7 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
   Installed installed(engine);
   SceneDrawer drawer(renderer.get(), engine);
   drawer.setProgressive(true);
+  if (options.backgroundPictures) drawer.pictures().startInWindow(options.warmUpPictures);
   InputTranslator translator;
   auto* app = engine.findService<App>();
   const bool exitAfterFirst = exitAfterFirstFrameWanted(options);
@@ -190,6 +191,9 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
     syncSizes();
     drawer.draw();
     SDL_RenderPresent(renderer.get());
+    if (options.onPresented)
+      options.onPresented(
+          {drawer.pictures().previewsThisFrame(), drawer.pictures().textureBytes()});
     if (first && exitAfterFirst) {
       std::fputs("first frame presented\n", stdout);
       std::fflush(stdout);
