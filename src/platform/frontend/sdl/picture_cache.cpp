@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include <malloc.h>
+
 #include <SDL_image.h>
 
 #include "platform/content/scene_loader.hpp"
@@ -274,6 +276,13 @@ class PictureCache::Background {
       execute(*job, keep);
       lock.lock();
       finish(job);
+      if (urgent_.empty() && later_.empty()) {
+        // Idle: the pixel buffers freed since (here and on the render thread, after upload) go
+        // back to the system, or each worker's heap would keep its largest picture's worth.
+        lock.unlock();
+        malloc_trim(0);
+        lock.lock();
+      }
     }
   }
 
@@ -569,6 +578,10 @@ Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, 
 }
 
 void PictureCache::startInWindow(bool warmUpScenes) {
+  // Pixel buffers are large and come and go on several threads: a fixed threshold keeps them
+  // in memory maps of their own, given back when freed, where glibc's sliding one would soon move
+  // them into the threads' heaps, which keep freed memory.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   startBackground(std::clamp(cores - 1, 1, 3), defaultCacheFolder());
   setTextureBudget(kWindowTextureBudget);
