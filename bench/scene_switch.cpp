@@ -32,6 +32,7 @@
 
 #include "levels/register_game.hpp"
 #include "platform/content/engine_setup.hpp"
+#include "platform/content/scene_loader.hpp"
 #include "platform/frontend/sdl/sdl_frontend.hpp"
 #include "shell/game_manager.hpp"
 
@@ -59,6 +60,7 @@ struct Row {
   double firstFrameMs = -1.0;
   double fullSizeMs = -1.0;
   double frameMs = -1.0;  // median frame time while the scene was shown, for scale
+  double loadMs = -1.0;   // preparing and instantiating the scene
 };
 
 struct Step {
@@ -110,6 +112,37 @@ bool makeSceneFolder(const fs::path& folder) {
   return !ec;
 }
 
+// The game's scene files, timed: how long preparing and instantiating the last scene took (the
+// engine's share of a switch, before anything is drawn).
+class TimedSource : public bake::SceneFileSource {
+ public:
+  TimedSource(const fs::path& folder, const bake::ComponentRegistry& registry, double& ms)
+      : SceneFileSource(folder, registry), ms_(&ms) {}
+  std::unique_ptr<Plan> prepare(const std::string& name, std::string& error) override {
+    const double start = nowMs();
+    std::unique_ptr<Plan> plan = SceneFileSource::prepare(name, error);
+    *ms_ = nowMs() - start;
+    if (!plan) return nullptr;
+    return std::make_unique<TimedPlan>(std::move(plan), *ms_);
+  }
+
+ private:
+  class TimedPlan : public Plan {
+   public:
+    TimedPlan(std::unique_ptr<Plan> inner, double& ms) : inner_(std::move(inner)), ms_(&ms) {}
+    void instantiate(bake::Engine& engine) override {
+      const double start = nowMs();
+      inner_->instantiate(engine);
+      *ms_ += nowMs() - start;
+    }
+
+   private:
+    std::unique_ptr<Plan> inner_;
+    double* ms_;
+  };
+  double* ms_;
+};
+
 // Plays `steps` in a new window; returns the measured rows.
 std::vector<Row> run(const std::vector<Step>& steps, const fs::path& sceneFolder,
                      const fs::path& cacheFolder, bool background, bool warmUp, double dwell,
@@ -129,6 +162,8 @@ std::vector<Row> run(const std::vector<Step>& steps, const fs::path& sceneFolder
   config.dataFolder = data.path();
   bake::setupEngine(engine, config, registry);
   engine.setScreenSize({1280.0f, 720.0f});
+  double loadMs = 0.0;
+  engine.setSceneSource(std::make_unique<TimedSource>(sceneFolder, registry, loadMs));
   if (!engine.loadSceneNow(kStartScene)) return {};
 
   std::vector<Row> rows;
@@ -151,6 +186,7 @@ std::vector<Row> run(const std::vector<Step>& steps, const fs::path& sceneFolder
     const double ms = nowMs() - requested;
     if (awaitingFirst) {
       row.firstFrameMs = ms;
+      row.loadMs = loadMs;
       awaitingFirst = false;
     }
     if (awaitingFull && f.previews == 0) {
@@ -228,7 +264,9 @@ int main(int argc, char** argv) {
   }
 
   // Cold then warm, scene by scene: the scene, the one before it, the scene again.
-  std::vector<Step> coldWarm, coldOnly;
+  // Every run first shows the empty start scene for the dwell, so the first switch is one like
+  // the others, not the window's start.
+  std::vector<Step> coldWarm{{kStartScene, ""}}, coldOnly{{kStartScene, ""}};
   std::string previous = kStartScene;
   for (const std::string& s : o.scenes) {
     coldWarm.push_back({s, "cold"});
@@ -251,7 +289,7 @@ int main(int argc, char** argv) {
       nlohmann::json list = nlohmann::json::array();
       for (const Row& r : run(steps, work.path() / "scenes", work.path() / cache, background,
                               warmUp, dwell, textures))
-        list.push_back({r.scene, r.kind, r.firstFrameMs, r.fullSizeMs, r.frameMs});
+        list.push_back({r.scene, r.kind, r.firstFrameMs, r.fullSizeMs, r.frameMs, r.loadMs});
       std::ofstream(file) << list.dump();
       std::fflush(nullptr);
       _exit(0);
@@ -263,37 +301,38 @@ int main(int argc, char** argv) {
     if (!list.is_array()) return;
     for (const auto& r : list)
       rows.push_back({r[0].get<std::string>(), r[1].get<std::string>(), r[2].get<double>(),
-                      r[3].get<double>(), r[4].get<double>()});
+                      r[3].get<double>(), r[4].get<double>(), r[5].get<double>()});
   };
   if (o.before) {
     std::fprintf(stderr, "render thread alone (frame-budgeted rasterising, no disk cache)\n");
     add(coldWarm, "cache-before", false, false, o.dwell);
   } else {
     std::vector<Step> noTime = coldOnly;
-    for (Step& s : noTime) s.kind = "cold, no time ahead";
+    for (std::size_t i = 1; i < noTime.size(); ++i) noTime[i].kind = "cold, no time ahead";
     std::fprintf(stderr, "cold, no time ahead: empty cache folder, no warm-up\n");
-    add(noTime, "cache-none", true, false, 0.0);
+    add(noTime, "cache-none", true, false, 0.5);
     std::fprintf(stderr,
                  "cold and warm: empty cache folder at the start, warm-up, %.1f s a scene\n",
                  o.dwell);
     add(coldWarm, "cache", true, true, o.dwell);
     std::vector<Step> onDisk = coldOnly;
-    for (Step& s : onDisk) s.kind = "cold, cached on disk";
+    for (std::size_t i = 1; i < onDisk.size(); ++i) onDisk[i].kind = "cold, cached on disk";
     std::fprintf(stderr, "cold, cached on disk: a new run on the cache folder filled above\n");
     add(onDisk, "cache", true, true, 0.5);
   }
 
-  std::printf("%-16s %-22s %15s %15s %10s\n", "scene", "kind", "first frame ms", "full size ms",
-              "frame ms");
+  std::printf("%-16s %-22s %15s %15s %10s %10s\n", "scene", "kind", "first frame ms",
+              "full size ms", "frame ms", "load ms");
   nlohmann::json out{{"rows", nlohmann::json::array()}};
   for (const Row& r : rows) {
-    std::printf("%-16s %-22s %15.1f %15.1f %10.1f\n", r.scene.c_str(), r.kind.c_str(),
-                r.firstFrameMs, r.fullSizeMs, r.frameMs);
+    std::printf("%-16s %-22s %15.1f %15.1f %10.1f %10.1f\n", r.scene.c_str(), r.kind.c_str(),
+                r.firstFrameMs, r.fullSizeMs, r.frameMs, r.loadMs);
     out["rows"].push_back({{"scene", r.scene},
                            {"kind", r.kind},
                            {"first_frame_ms", r.firstFrameMs},
                            {"full_size_ms", r.fullSizeMs},
-                           {"frame_ms", r.frameMs}});
+                           {"frame_ms", r.frameMs},
+                           {"load_ms", r.loadMs}});
   }
   std::printf(
       "\ncold: first load of the scene in the run; the run starts on an empty cache folder.\n"
@@ -302,7 +341,8 @@ int main(int argc, char** argv) {
       "  \"cold, cached on disk\": a new run (empty memory) on the cache folder of the cold run.\n"
       "warm: loaded before in the run (the scene, the one before it, the scene again).\n"
       "frame ms: the median frame time while the scene was shown (a switch cannot take less\n"
-      "  than about one such frame). -1: not reached within %.0f s.\n",
+      "  than about one such frame). load ms: the engine preparing and instantiating the scene\n"
+      "  (part of the first frame's time). -1: not reached within %.0f s.\n",
       o.dwell, kGiveUpSeconds);
   if (!o.json.empty()) {
     std::ofstream file(o.json);

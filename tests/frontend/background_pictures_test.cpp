@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -276,6 +277,156 @@ TEST(BackgroundPictures, AreThePixelsOfARasterisationAtOnceAndComeBackFromDiskIn
     }
   }
   EXPECT_TRUE(fe.errors.empty()) << fe.errors.front();
+}
+
+// Two small scenes of the game's pictures, in a folder of their own.
+constexpr const char* kFirstScene = R"({"objects": [
+  {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "halfHeight": 3}]},
+  {"name": "a", "scale": [2, 2], "components": [{"type": "Sprite", "sprite": "fixture_circle"}]},
+  {"name": "b", "active": false,
+   "components": [{"type": "Sprite", "sprite": "fixture_square"}]}
+]})";
+constexpr const char* kSecondScene = R"({"objects": [
+  {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "halfHeight": 3}]},
+  {"name": "c", "scale": [3, 1.5], "components": [{"type": "Sprite", "sprite": "fixture_square"}]}
+]})";
+
+struct SceneWorld {
+  SceneWorld() {
+    scenes.write("first.json", kFirstScene);
+    scenes.write("second.json", kSecondScene);
+    fe = std::make_unique<FrontendEngine>(BAKE_ASSET_DIR, scenes.path());
+    fe->engine.setScreenSize({1280.0f, 720.0f});
+  }
+  const SpriteCatalog& catalog() const { return fe->engine.service<SpriteCatalog>(); }
+  // The disk cache's file of a planned picture.
+  fs::path fileOf(const DiskPictures& disk, const PlannedPicture& p) const {
+    const SpriteInfo* info = catalog().find(p.sprite);
+    int w = 0, h = 0;
+    rasterBox(info->size, p.side, w, h);
+    const std::string svg = readFile(fs::path(catalog().folder) / info->file);
+    return disk.fileOf(contentHash(svg), w, h);
+  }
+  std::vector<PlannedPicture> plan(const char* text) const {
+    return scenePictures(nlohmann::json::parse(text), catalog(), {1280.0f, 720.0f});
+  }
+  TempFolder scenes;
+  TempFolder cache;
+  std::unique_ptr<FrontendEngine> fe;
+  Canvas canvas;
+};
+
+TEST(BackgroundPictures, ALoadingScenesPicturesAreMadeAheadOfItsFirstFrame) {
+  SceneWorld w;
+  PictureCache cache(w.canvas.renderer.get(), w.fe->engine);
+  cache.setProgressive(true);
+  cache.startBackground(2, w.cache.path());
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("first"));
+  const DiskPictures disk(w.cache.path());
+  const auto planned = w.plan(kFirstScene);
+  ASSERT_EQ(planned.size(), 2u);
+  EXPECT_FALSE(planned[1].active);
+  // Both go to the disk, the hidden one too, for when it shows.
+  EXPECT_TRUE(eventually([&] {
+    return fs::exists(w.fileOf(disk, planned[0])) && fs::exists(w.fileOf(disk, planned[1]));
+  }));
+  cache.beginFrame(6.0);
+  const Picture a = cache.get(w.catalog(), w.catalog().find("fixture_circle"), 240.0f, 240.0f);
+  EXPECT_EQ(a.width, planned[0].side);
+  EXPECT_EQ(cache.previewsThisFrame(), 0);
+  EXPECT_EQ(cache.rasterisations(), 0);  // nothing rasterised on the render thread
+  EXPECT_EQ(cache.diskReads(), 0);       // handed over as made, not read back
+  EXPECT_TRUE(w.fe->errors.empty()) << w.fe->errors.front();
+}
+
+TEST(BackgroundPictures, WarmingUpPutsEverySceneOnDisk) {
+  SceneWorld w;
+  PictureCache cache(w.canvas.renderer.get(), w.fe->engine);
+  cache.setProgressive(true);
+  cache.startBackground(1, w.cache.path());
+  cache.warmUp();
+  const DiskPictures disk(w.cache.path());
+  std::vector<PlannedPicture> all = w.plan(kFirstScene);
+  for (const PlannedPicture& p : w.plan(kSecondScene)) all.push_back(p);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_TRUE(eventually([&] {
+    return std::all_of(all.begin(), all.end(),
+                       [&](const PlannedPicture& p) { return fs::exists(w.fileOf(disk, p)); });
+  }));
+}
+
+TEST(BackgroundPictures, ACacheFolderThatCannotBeWrittenIsOneInfoLineAndTheGameGoesOn) {
+  SceneWorld w;
+  w.cache.write("blocked", "a file where the cache folder would go");
+  PictureCache cache(w.canvas.renderer.get(), w.fe->engine);
+  cache.setProgressive(true);
+  cache.startBackground(2, w.cache.path() / "blocked");
+  cache.warmUp();
+  for (const char* sprite : {"fixture_circle", "fixture_square", "bakery_bg"}) {
+    const Picture p = fullSize(cache, w.catalog(), sprite, 300.0f);
+    EXPECT_TRUE(p.texture && !p.placeholder) << sprite;
+  }
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("second"));
+  for (int i = 0; i < 5; ++i) cache.beginFrame(6.0);
+  const auto lines = std::count_if(w.fe->infos.begin(), w.fe->infos.end(), [&](const auto& l) {
+    return l.find((w.cache.path() / "blocked").string()) != std::string::npos;
+  });
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(w.fe->errors.empty()) << w.fe->errors.front();
+}
+
+TEST(BackgroundPictures, ABrokenPictureIsReportedOnceAndDrawnAsThePlaceholder) {
+  TempFolder assets;
+  assets.write("sprites/broken.svg", "<svg this is not xml");
+  assets.write("sprites/catalog/test.json",
+               R"({"sprites": {"broken": {"file": "broken.svg", "size": [2, 2]}}})");
+  assets.write("sounds/catalog.json", R"({"clips": {}})");
+  FrontendEngine fe(assets.path(), assets.path());
+  TempFolder folder;
+  Canvas canvas;
+  PictureCache cache(canvas.renderer.get(), fe.engine);
+  cache.setProgressive(true);
+  cache.startBackground(2, folder.path());
+  const auto& catalog = fe.engine.service<SpriteCatalog>();
+  for (int frame = 0; frame < 3; ++frame) {
+    cache.beginFrame(6.0);
+    EXPECT_TRUE(cache.get(catalog, catalog.find("broken"), 200.0f, 200.0f).placeholder);
+  }
+  EXPECT_EQ(fe.errorsMentioning("broken.svg"), 1);
+}
+
+TEST(PictureCache, OverItsBudgetLetsGoOfThePicturesNotDrawnInTheCurrentScene) {
+  SceneWorld w;
+  PictureCache cache(w.canvas.renderer.get(), w.fe->engine);
+  cache.setTextureBudget(1);  // less than any picture: only the current scene's stay
+  const SpriteInfo* circle = w.catalog().find("fixture_circle");
+  const SpriteInfo* square = w.catalog().find("fixture_square");
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("first"));
+  cache.beginFrame(6.0);
+  cache.get(w.catalog(), circle, 100.0f, 100.0f);
+  const std::size_t one = cache.textureBytes();
+  EXPECT_EQ(one, std::size_t{128 * 128 * 4});
+  cache.beginFrame(6.0);  // the same scene: kept
+  EXPECT_EQ(cache.textureBytes(), one);
+
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("second"));
+  cache.beginFrame(6.0);
+  EXPECT_EQ(cache.textureBytes(), 0u);  // the circle was not drawn here
+  cache.get(w.catalog(), square, 100.0f, 100.0f);
+  const int before = cache.rasterisations();
+  cache.beginFrame(6.0);
+  cache.get(w.catalog(), square, 100.0f, 100.0f);
+  EXPECT_EQ(cache.rasterisations(), before);  // drawn in this scene, so still there
+  cache.get(w.catalog(), circle, 100.0f, 100.0f);
+  EXPECT_EQ(cache.rasterisations(), before + 1);  // made again when it is needed again
+
+  PictureCache unlimited(w.canvas.renderer.get(), w.fe->engine);
+  unlimited.get(w.catalog(), circle, 100.0f, 100.0f);
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("first"));
+  unlimited.beginFrame(6.0);
+  EXPECT_EQ(unlimited.textureBytes(), one);
 }
 
 }  // namespace

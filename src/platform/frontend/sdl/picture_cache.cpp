@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <unordered_set>
 
 #include <malloc.h>
 
@@ -678,11 +679,16 @@ void PictureCache::onScene(const std::string& name) {
   if (!source || !catalog) return;
   PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine_->screenSize()};
   Background* background = background_.get();
+  std::unordered_set<std::string> held;  // full-size textures there already
+  for (const auto& [sprite, entry] : entries_)
+    for (const Sized& s : entry.sizes)
+      if (!s.preview) held.insert(keyOf(sprite, s.side));
   // The scene's pictures are read back or rasterised while the scene instantiates; those on
   // objects that start hidden only go to the disk, for when they show.
   background_->post(
-      [background, file = source->fileOf(name), in] {
+      [background, file = source->fileOf(name), in, held = std::move(held)] {
         for (const PlannedPicture& p : planOf(file, in)) {
+          if (held.count(keyOf(p.sprite, p.side)) != 0) continue;
           const SpriteInfo* info = in.catalog->find(p.sprite);
           Background::Request r;
           r.key = keyOf(p.sprite, p.side);
