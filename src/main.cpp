@@ -16,6 +16,7 @@
 #include <string>
 
 #include "levels/register_game.hpp"
+#include "platform/content/asset_folder.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/content/json_text.hpp"
 #include "platform/frontend/headless/headless_runner.hpp"
@@ -158,7 +159,7 @@ int run(const Options& o) {
   bake::ComponentRegistry registry;
   bake::registerGame(registry);
   bake::EngineConfig config;
-  if (!o.assets.empty()) config.assetFolder = o.assets;
+  config.assetFolder = o.assets;
   if (!o.sceneDir.empty()) config.sceneFolder = o.sceneDir;
   config.seed = o.seed;
   config.storeLinkTemplate = o.storeLink;
@@ -269,6 +270,7 @@ int main(int argc, char** argv) {
                       std::to_string(UINT64_MAX));
   // A child meets new customers with new orders at every launch; a seed given, or a headless
   // run, keeps a game repeatable.
+  bool demoScript = false;
   if (o.demo) {
     // The demo plays its script from the main menu; the shop's customers order what seed 1 deals,
     // as the script expects.
@@ -277,11 +279,25 @@ int main(int argc, char** argv) {
                         std::string(o.script.empty() ? "--start-scene" : "--script"));
     if (seedOption->count() > 0 && o.seed != 1)
       return usageError("--demo: the demo's shop plays the orders of seed 1");
-    o.script = ((o.assets.empty() ? std::filesystem::path(BAKE_ASSET_DIR)
-                                  : std::filesystem::path(o.assets)) /
-                "demo" / "whole-game.script")
-                   .string();
+    demoScript = true;
   }
+  if (!o.assets.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.assets, ec))
+      return usageError("--assets: " + o.assets + " is not a folder");
+  } else {
+    // An installed game finds its assets next to itself, a development build in its source tree.
+    const char* xdg = std::getenv("XDG_DATA_DIRS");
+    const bake::AssetSearch search =
+        bake::findAssetFolder(bake::runningBinary(argv[0]), xdg ? xdg : "", BAKE_ASSET_DIR);
+    if (search.found.empty()) {
+      std::cerr << "bakeshop: " << bake::describeMissingAssets(search) << '\n';
+      return kExitFailure;
+    }
+    o.assets = search.found.string();
+  }
+  if (demoScript)
+    o.script = (std::filesystem::path(o.assets) / "demo" / "whole-game.script").string();
   o.freshSeed = seedOption->count() == 0 && !o.headless && !o.demo;
   if (o.freshSeed) o.seed = freshSeed();
   if (!parseSize(o.window, o.width, o.height))

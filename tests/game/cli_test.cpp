@@ -1,7 +1,5 @@
 // The bakeshop program itself, run as a developer or a CI job runs it.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/program_run.hpp"
 #include "support/test_player.hpp"
 
 namespace bake {
@@ -20,51 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The arguments are the test's own, quoted for the shell.
-std::string quoted(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 class Cli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "bakeshop-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   // `env` goes before the command, e.g. "ASAN_OPTIONS=detect_leaks=0".
   Outcome run(const std::vector<std::string>& args, const std::string& env = "") {
-    std::string cmd = (env.empty() ? "" : env + " ") + quoted(BAKE_BINARY);
-    for (const auto& a : args) cmd += " " + quoted(a);
-    const fs::path out = dir_ / "stdout.txt";
-    const fs::path err = dir_ / "stderr.txt";
-    cmd += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
-    const int status = std::system(cmd.c_str());
-    Outcome o;
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.out = slurp(out);
-    o.err = slurp(err);
-    return o;
+    return runProgram(BAKE_BINARY, args, dir_, env);
   }
 
   fs::path write(const std::string& name, const std::string& text) {
@@ -83,20 +42,9 @@ class Cli : public ::testing::Test {
             "tiny"};
   }
 
-  fs::path dir_;
+  ScratchFolder scratch_{"bakeshop-cli"};
+  const fs::path dir_ = scratch_.path();
 };
-
-std::vector<nlohmann::json> readTrace(const fs::path& file) {
-  std::vector<nlohmann::json> events;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    auto e = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
-    EXPECT_TRUE(e.is_object()) << line;
-    events.push_back(e);
-  }
-  return events;
-}
 
 TEST_F(Cli, PlaysTheTinyScriptHeadlessAndTracesWhatHappened) {
   const fs::path trace = dir_ / "trace.jsonl";
@@ -427,8 +375,8 @@ TEST_F(Cli, TheDemoPlaysTheWholeGameOnProgressOfItsOwn) {
   fs::create_directories(dir_ / "tmp");
   fs::create_directories(dir_ / "home");
   const Outcome o = run({"--demo", "--headless", "--trace", trace.string()},
-                        "TMPDIR=" + quoted((dir_ / "tmp").string()) +
-                            " XDG_DATA_HOME=" + quoted((dir_ / "home").string()));
+                        "TMPDIR=" + shellQuoted((dir_ / "tmp").string()) +
+                            " XDG_DATA_HOME=" + shellQuoted((dir_ / "home").string()));
   ASSERT_EQ(o.code, 0) << o.err;
 
   std::vector<std::string> scenes, ads, settings, errors;

@@ -1,0 +1,127 @@
+// The game installed as a packager installs it (cmake --install into a DESTDIR), and run from
+// there: its files land where the desktop looks for them, and the installed binary plays from the
+// assets it was installed with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "support/program_run.hpp"
+
+namespace bake {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Installed : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scratch_ = new ScratchFolder("bakeshop-install");
+    root_ = scratch_->path() / "root";
+    const Outcome o = runProgram(BAKE_CMAKE, {"--install", BAKE_BUILD_DIR, "--prefix", "/usr"},
+                                 scratch_->path(), "DESTDIR=" + shellQuoted(root_.string()));
+    installed_ = o.code == 0;
+    installLog_ = o.out + o.err;
+  }
+  static void TearDownTestSuite() {
+    delete scratch_;
+    scratch_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(installed_) << installLog_; }
+
+  static fs::path usr() { return root_ / "usr"; }
+
+  static ScratchFolder* scratch_;
+  static fs::path root_;
+  static bool installed_;
+  static std::string installLog_;
+};
+
+ScratchFolder* Installed::scratch_ = nullptr;
+fs::path Installed::root_;
+bool Installed::installed_ = false;
+std::string Installed::installLog_;
+
+TEST_F(Installed, PutsEveryFileWhereTheDesktopLooks) {
+  const std::string id = "org.bakeshop.BakeShop";
+  std::vector<fs::path> files = {
+      "bin/bakeshop",
+      "share/bakeshop/scenes/mainmenu.json",
+      "share/bakeshop/sprites/catalog/shell.json",
+      "share/bakeshop/sounds/catalog.json",
+      "share/bakeshop/demo/whole-game.script",
+      "share/applications/" + id + ".desktop",
+      "share/metainfo/" + id + ".metainfo.xml",
+      "share/icons/hicolor/scalable/apps/" + id + ".svg",
+      "share/man/man6/bakeshop.6",
+  };
+  for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+    const std::string dim = std::to_string(size) + "x" + std::to_string(size);
+    files.push_back("share/icons/hicolor/" + dim + "/apps/" + id + ".png");
+  }
+  for (const fs::path& f : files) EXPECT_TRUE(fs::is_regular_file(usr() / f)) << f;
+
+  const std::string desktop = slurp(usr() / "share/applications" / (id + ".desktop"));
+  for (const char* line : {"Exec=bakeshop\n", "Icon=org.bakeshop.BakeShop\n",
+                           "Categories=Game;KidsGame;\n", "Name=Bake Shop\n", "Comment="})
+    EXPECT_NE(desktop.find(line), std::string::npos) << line;
+  const std::string metainfo = slurp(usr() / "share/metainfo" / (id + ".metainfo.xml"));
+  for (const char* part : {"<content_rating type=\"oars-1.1\"/>", "<screenshot type=\"default\">",
+                           "<launchable type=\"desktop-id\">org.bakeshop.BakeShop.desktop",
+                           "<release version=\"0.1.0\""})
+    EXPECT_NE(metainfo.find(part), std::string::npos) << part;
+}
+
+TEST_F(Installed, TheInstalledBinaryPlaysFromItsOwnAssets) {
+  const fs::path script = scratch_->path() / "to-selection.script";
+  std::ofstream(script) << "wait 6\ntap Play\nwait 8\n";
+  const fs::path trace = scratch_->path() / "trace.jsonl";
+  auto play = [&] {
+    return runProgram(usr() / "bin/bakeshop",
+                      {"--headless", "--script", script.string(), "--trace", trace.string()},
+                      scratch_->path(), "XDG_DATA_DIRS=/nonexistent");
+  };
+  auto loads = [&] {
+    std::set<std::string> names;
+    bool errors = false;
+    for (const auto& e : readTrace(trace)) {
+      if (e["event"] == "scene") names.insert(e["name"].get<std::string>());
+      errors = errors || e.value("level", "") == "error";
+    }
+    return std::make_pair(names, errors);
+  };
+  const Outcome o = play();
+  ASSERT_EQ(o.code, 0) << o.err;
+  const auto [names, errors] = loads();
+  EXPECT_TRUE(names.count("mainmenu") && names.count("selection")) << slurp(trace);
+  EXPECT_FALSE(errors) << o.err;
+
+  // The level selection's scene file is taken from the installed copy, not the source tree.
+  fs::rename(usr() / "share/bakeshop/scenes/selection.json",
+             usr() / "share/bakeshop/scenes/selection.json.away");
+  play();
+  EXPECT_FALSE(loads().first.count("selection")) << slurp(trace);
+  fs::rename(usr() / "share/bakeshop/scenes/selection.json.away",
+             usr() / "share/bakeshop/scenes/selection.json");
+}
+
+TEST_F(Installed, TheManPageDescribesEveryOptionOfHelp) {
+  const Outcome help = runProgram(usr() / "bin/bakeshop", {"--help"}, scratch_->path());
+  ASSERT_EQ(help.code, 0);
+  const std::string man = slurp(usr() / "share/man/man6/bakeshop.6");
+  const std::regex option("--([a-z][a-z-]*)");
+  int seen = 0;
+  for (std::sregex_iterator it(help.out.begin(), help.out.end(), option), end; it != end; ++it) {
+    std::string roff;  // the man page writes each dash as \-
+    for (char c : (*it)[0].str()) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(man.find(roff), std::string::npos) << (*it)[0].str() << " is not in the man page";
+    ++seen;
+  }
+  EXPECT_GT(seen, 10) << help.out;
+}
+
+}  // namespace
+}  // namespace bake

@@ -1,0 +1,46 @@
+// Running a program as a developer or a CI job runs it: its exit code, what it printed, and the
+// trace it wrote; a scratch folder of the test's own.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace bake {
+
+struct Outcome {
+  int code = -1;  // the exit code; -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const std::filesystem::path& file);
+
+// The argument quoted for the shell.
+std::string shellQuoted(const std::string& arg);
+
+// Runs `program` with `args` (each quoted), `env` before the command (e.g. "ASAN_OPTIONS=..."),
+// stdin from /dev/null; stdout and stderr go through files in `scratch`.
+Outcome runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& scratch, const std::string& env = "");
+
+// One JSON object per line; a line that is not one adds a test failure.
+std::vector<nlohmann::json> readTrace(const std::filesystem::path& file);
+
+// A new folder under the system's temporary folder, removed with everything in it when the
+// object goes.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& prefix = "bakeshop-test");
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace bake
