@@ -348,13 +348,22 @@ class PictureCache::Background {
 };
 
 PictureCache::PictureCache(SDL_Renderer* renderer, Engine& engine)
-    : renderer_(renderer), engine_(&engine) {
-  engine.events().add(this);
-}
+    : renderer_(renderer), engine_(&engine) {}
 
 PictureCache::~PictureCache() {
-  engine_->events().remove(this);
+  if (listening_) engine_->events().remove(this);
   background_.reset();  // the workers stop before the textures go
+}
+
+void PictureCache::listen() {
+  if (listening_) return;
+  engine_->events().add(this);
+  listening_ = true;
+}
+
+void PictureCache::setTextureBudget(std::size_t bytes) {
+  textureBudget_ = bytes;
+  if (bytes > 0) listen();
 }
 
 int PictureCache::diskReads() const {
@@ -592,6 +601,7 @@ void PictureCache::startInWindow(bool warmUpScenes) {
 void PictureCache::startBackground(int threads, const std::filesystem::path& cacheFolder) {
   if (background_) return;
   background_ = std::make_unique<Background>(threads, cacheFolder);
+  listen();
   if (cacheFolder.empty())
     engine_->log().info(
         "no cache folder (neither XDG_CACHE_HOME nor HOME is set); pictures are "

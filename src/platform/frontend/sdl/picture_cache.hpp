@@ -93,7 +93,7 @@ class PictureCache : private EngineObserver {
   // Pixel bytes of the textures held, and the most to keep (0: no limit, the default). Over the
   // limit, textures not drawn in the current scene are let go, least recently drawn first.
   std::size_t textureBytes() const { return textureBytes_; }
-  void setTextureBudget(std::size_t bytes) { textureBudget_ = bytes; }
+  void setTextureBudget(std::size_t bytes);
   // Pictures read back from the disk cache so far (on any thread).
   int diskReads() const;
 
@@ -132,6 +132,9 @@ class PictureCache : private EngineObserver {
     int side = 0;
   };
 
+  // Scene loads are heard only by caches that act on them (a budget, background work), so a
+  // screenshot renderer's cache holds no link to the engine's event hub.
+  void listen();
   void onScene(const std::string& name) override;
   Picture fromBackground(Entry& entry, const SpriteInfo& info, int side);
   Picture preview(Entry& entry, int side, int w, int h);
@@ -159,6 +162,7 @@ class PictureCache : private EngineObserver {
   double nsPerPixel_ = 60.0;  // a first guess, refined by every rasterisation
 
   std::unique_ptr<Background> background_;
+  bool listening_ = false;
   std::vector<Awaited> awaited_;
   std::uint64_t sceneSerial_ = 1;
   bool sceneJustLoaded_ = false;
