@@ -198,7 +198,8 @@ class PictureCache::Background {
   }
 
   // Waits until the job for `key` is done or the clock reaches `untilMs`. A job still queued is
-  // run here at once when it is on disk or `rasterPixels` fit what is left of the wait.
+  // run here at once when it is on disk, or when rasterising it at `pixelsPerMs` fits what is
+  // left of the wait.
   bool waitFor(const std::string& key, double untilMs, double pixelsPerMs) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {

@@ -76,8 +76,10 @@ class PictureCache : private EngineObserver {
   // The window's set-up: one worker per core but one (one to three), the user's cache folder,
   // kWindowTextureBudget, and warmUp() when asked.
   void startInWindow(bool warmUpScenes);
-  // About the two largest scenes' pictures (the main menu's, with its panels, is 37 MB at 720p).
-  static constexpr std::size_t kWindowTextureBudget = std::size_t{96} << 20;
+  // A few scenes' pictures at 720p (a scene shows 8 to 20 MB of them as it loads, the main menu
+  // 35 MB with its panels; the whole game's are about 180 MB), so going back to a scene shown
+  // shortly before finds it still there.
+  static constexpr std::size_t kWindowTextureBudget = std::size_t{64} << 20;
   // Starts `threads` workers (at least one); `cacheFolder` empty keeps nothing on disk. Call once,
   // in progressive mode.
   void startBackground(int threads, const std::filesystem::path& cacheFolder);
