@@ -23,6 +23,7 @@
 #include "platform/frontend/headless/script_player.hpp"
 #include "platform/frontend/headless/trace_writer.hpp"
 #include "platform/frontend/sdl/sdl_frontend.hpp"
+#include "shell/parental_gate.hpp"
 
 namespace {
 
@@ -46,6 +47,7 @@ struct Options {
   std::string assets;
   std::string sceneDir;
   std::string storeLink;
+  bool noGate = false;  // no grown-ups' question in front of the store page and the corner
   int width = 1280;
   int height = 720;
 };
@@ -177,6 +179,7 @@ int run(const Options& o) {
     config.dataFolder = bake::preferencesFolder();
   }
   bake::setupEngine(engine, config, registry);
+  if (o.noGate) engine.addService(std::make_shared<bake::GateSettings>(bake::GateSettings{false}));
   // So that a game met in the window can be played again with --seed.
   if (o.freshSeed) engine.log().info("seed " + std::to_string(o.seed));
 
@@ -258,6 +261,9 @@ int main(int argc, char** argv) {
   cli.add_option("--store-link", o.storeLink,
                  "Store page link, with {id} where the application id goes")
       ->type_name("TEMPLATE");
+  cli.add_flag("--no-gate", o.noGate,
+               "Open the store page and the grown-ups' corner without the grown-ups' question "
+               "(kiosks, tests)");
   cli.set_version_flag("--version", kVersion);
   try {
     cli.parse(argc, argv);

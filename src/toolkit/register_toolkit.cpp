@@ -6,6 +6,7 @@
 #include "toolkit/button_effects.hpp"
 #include "toolkit/collision_script.hpp"
 #include "toolkit/drag.hpp"
+#include "toolkit/home_hold_button.hpp"
 #include "toolkit/motion_helpers.hpp"
 #include "toolkit/rotate_axix.hpp"
 #include "toolkit/touch_button.hpp"
@@ -31,6 +32,7 @@ void registerToolkit(ComponentRegistry& registry) {
   registry.add<ScrollScript>("ScrollScript");
   registry.add<bgScrollling>("bgScrollling");
   registry.add<CollisionScript>("CollisionScript");
+  registry.add<HomeHoldButton>("HomeHoldButton");
 }
 
 }  // namespace bake

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/camera.hpp"
+#include "toolkit/home_hold_button.hpp"
 #include "toolkit/touch_button.hpp"
 #include "toolkit_support.hpp"
 
@@ -18,7 +19,7 @@ TEST(ToolkitRegistration, EveryComponentLoadsByNameWithItsSettings) {
        {"TouchButton", "ScaleBtnEffect", "ButtonEffect", "Drag", "DragMixIngredients",
         "DownArrowEffect", "UpArrowEffect", "LeftArrowEffect", "RightArrowEffect", "ArrowEffect",
         "LoopRotate", "BlinkEffect", "ReadyEffect", "RotateAxix", "Rotation", "ScrollScript",
-        "bgScrollling", "CollisionScript"}) {
+        "bgScrollling", "CollisionScript", "HomeHoldButton"}) {
     SCOPED_TRACE(type);
     const nlohmann::json probe = p.probe(type);  // each object is named after its component
     ASSERT_TRUE(probe["found"].get<bool>());
@@ -34,6 +35,9 @@ TEST(ToolkitRegistration, EveryComponentLoadsByNameWithItsSettings) {
   EXPECT_FLOAT_EQ(b.pressedWaitTime, 0.5f);
   EXPECT_EQ(b.buttonPressedSound, "chun");
   EXPECT_NE(b.pressedSpriteId(), -1);
+  const auto& home = *p.find("HomeHoldButton")->get<HomeHoldButton>();
+  EXPECT_EQ(home.homeScene, "mainmenu");
+  EXPECT_FLOAT_EQ(home.holdSeconds, 1.5f);
   EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
 }
 

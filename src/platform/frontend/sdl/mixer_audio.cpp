@@ -54,7 +54,7 @@ void MixerAudio::takeOver() {
   engine_->scene().forEach([&](GameObject& o) {
     if (o.goingAway()) return;
     for (SoundSource* s : o.getAll<SoundSource>()) {
-      if (!s->isPlaying()) continue;
+      if (!s->isPlaying() || s->muted()) continue;
       if (const ClipInfo* clip = catalog->find(s->clip)) play(*s, *clip, s->volume, s->loop);
     }
   });
