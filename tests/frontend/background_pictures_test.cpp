@@ -338,6 +338,17 @@ TEST(BackgroundPictures, ALoadingScenesPicturesAreMadeAheadOfItsFirstFrame) {
   EXPECT_EQ(cache.previewsThisFrame(), 0);
   EXPECT_EQ(cache.rasterisations(), 0);  // nothing rasterised on the render thread
   EXPECT_EQ(cache.diskReads(), 0);       // handed over as made, not read back
+
+  // Back to the scene again: what is held already is not made or read once more.
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("second"));
+  cache.beginFrame(6.0);
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("first"));
+  EXPECT_TRUE(eventually([&] { return cache.backgroundIdle(); }));
+  cache.beginFrame(6.0);
+  EXPECT_EQ(cache.get(w.catalog(), w.catalog().find("fixture_circle"), 240.0f, 240.0f).texture,
+            a.texture);
+  EXPECT_EQ(cache.diskReads(), 0);
+  EXPECT_EQ(cache.rasterisations(), 0);
   EXPECT_TRUE(w.fe->errors.empty()) << w.fe->errors.front();
 }
 

@@ -138,6 +138,10 @@ class PictureCache::Background {
   Background& operator=(const Background&) = delete;
 
   DiskPictures* disk() const { return disk_.get(); }
+  bool idle() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return urgent_.empty() && later_.empty() && running_ == 0;
+  }
   int diskReads() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return diskReads_;
@@ -273,10 +277,12 @@ class PictureCache::Background {
       std::shared_ptr<Job> job = std::move(queue.front());
       queue.pop_front();
       job->running = true;
+      ++running_;
       const bool keep = job->keep;
       lock.unlock();
       execute(*job, keep);
       lock.lock();
+      --running_;
       finish(job);
       if (urgent_.empty() && later_.empty()) {
         // Idle: the pixel buffers freed since (here and on the render thread, after upload) go
@@ -345,6 +351,7 @@ class PictureCache::Background {
   std::unordered_map<std::string, std::shared_ptr<Job>> jobs_;  // picture jobs by key
   std::vector<std::thread> threads_;
   int diskReads_ = 0;
+  int running_ = 0;  // jobs on the workers now
   bool stop_ = false;
 };
 
@@ -369,6 +376,10 @@ void PictureCache::setTextureBudget(std::size_t bytes) {
 
 int PictureCache::diskReads() const {
   return background_ ? background_->diskReads() : 0;
+}
+
+bool PictureCache::backgroundIdle() const {
+  return !background_ || background_->idle();
 }
 
 int rasterSize(float pixels) {

@@ -98,6 +98,8 @@ class PictureCache : private EngineObserver {
   void setTextureBudget(std::size_t bytes);
   // Pictures read back from the disk cache so far (on any thread).
   int diskReads() const;
+  // No background work queued or under way.
+  bool backgroundIdle() const;
 
  private:
   class Background;
