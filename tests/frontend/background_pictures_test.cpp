@@ -67,6 +67,12 @@ void writeFile(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The bytes with one of them changed.
+std::string flipped(std::string bytes, std::size_t at) {
+  if (at < bytes.size()) bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+  return bytes;
+}
+
 SurfacePtr circle(int side) {
   const std::string svg = readFile(fs::path(BAKE_ASSET_DIR) / "sprites" / "fixture_circle.svg");
   std::string error;
@@ -105,21 +111,9 @@ TEST(DiskPictures, GiveBackTheSavedPixelsAndIgnoreADamagedFileUntilItIsWrittenAg
       {"cut in half", [](std::string s) { return s.substr(0, s.size() / 2); }},
       {"one byte short", [](std::string s) { return s.substr(0, s.size() - 1); }},
       {"one byte more", [](std::string s) { return s + "x"; }},
-      {"a pixel changed",
-       [](std::string s) {
-         s[s.size() - 2] = static_cast<char>(s[s.size() - 2] ^ 0x55);
-         return s;
-       }},
-      {"a run length changed",
-       [](std::string s) {
-         s[48] = static_cast<char>(s[48] + 1);
-         return s;
-       }},
-      {"the size in the header changed",
-       [](std::string s) {
-         s[8] = static_cast<char>(s[8] + 1);
-         return s;
-       }},
+      {"a pixel changed", [](std::string s) { return flipped(s, s.size() - 2); }},
+      {"a run length changed", [](std::string s) { return flipped(s, 48); }},
+      {"the size in the header changed", [](std::string s) { return flipped(s, 8); }},
       {"not a picture file", [](std::string) { return std::string("hello, this is text"); }},
   };
   for (const Damage& d : damages) {
