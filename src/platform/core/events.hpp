@@ -34,6 +34,9 @@ class EngineObserver {
   virtual void onSetting(const std::string& /*key*/, int /*value*/) {}
   virtual void onStore(const std::string& /*url*/) {}
   virtual void onQuit() {}
+  // A step stopped at a scene object it did not find (a MissingObject error); the error's log
+  // line follows at once. Tools that watch the log for faults tell the two kinds apart by it.
+  virtual void onMissingObject(const std::string& /*what*/) {}
   // The grown-ups' question: "open", then "passed" (right answer) or "closed" (anything else).
   virtual void onGate(const std::string& /*state*/) {}
 };

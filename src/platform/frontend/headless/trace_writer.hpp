@@ -28,6 +28,8 @@ class TraceWriter : public EngineObserver {
 
   // Writes a probe event for the object of that name (active or not) and returns it.
   nlohmann::json probe(const std::string& name);
+  // Writes an event of the caller's own (a tool's note); "t" and "frame" are added.
+  void note(nlohmann::ordered_json event) { emit(std::move(event)); }
   // The probe event of an object, without writing it.
   static nlohmann::json probeEvent(Engine& engine, const std::string& name);
 
