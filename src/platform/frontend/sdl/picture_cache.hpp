@@ -76,10 +76,11 @@ class PictureCache : private EngineObserver {
   // The window's set-up: one worker per core but one (one to three), the user's cache folder,
   // kWindowTextureBudget, and warmUp() when asked.
   void startInWindow(bool warmUpScenes);
-  // A few scenes' pictures at 720p (a scene shows 8 to 20 MB of them as it loads, the main menu
-  // 35 MB with its panels; the whole game's are about 180 MB), so going back to a scene shown
-  // shortly before finds it still there.
-  static constexpr std::size_t kWindowTextureBudget = std::size_t{64} << 20;
+  // The current scene's pictures and one or two before it at 720p (a scene shows 8 to 20 MB of
+  // them as it loads; the whole game's are about 180 MB): going back to the scene just left finds
+  // it still there, older ones come back from the disk cache. 64 MB kept the whole game's window
+  // at a peak of 208 MiB, 32 MB at 173 MiB.
+  static constexpr std::size_t kWindowTextureBudget = std::size_t{32} << 20;
   // Starts `threads` workers (at least one); `cacheFolder` empty keeps nothing on disk. Call once,
   // in progressive mode.
   void startBackground(int threads, const std::filesystem::path& cacheFolder);
