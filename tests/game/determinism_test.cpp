@@ -15,26 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Determinism : public ::testing::Test {
+class Determinism : public ProgramTest {
  protected:
-  // A new empty folder in the scratch folder (a data folder of its own for each run).
-  std::filesystem::path folder(const std::string& name) {
-    const std::filesystem::path f = scratch_ / name;
-    std::filesystem::create_directories(f);
-    return f;
-  }
-  std::filesystem::path write(const std::string& name, const std::string& text) {
-    const std::filesystem::path file = scratch_ / name;
-    std::ofstream(file) << text;
-    return file;
-  }
-  Outcome run(const std::vector<std::string>& args) {
-    return runProgram(BAKE_BINARY, args, scratch_.path());
-  }
-  const std::filesystem::path& dir() const { return scratch_.path(); }
-
-  ScratchFolder scratch_{"bakeshop-determinism", memoryBackedTemp()};
-
   // Plays `args` twice, each run with its own new data folder, and returns both traces.
   std::pair<std::string, std::string> twice(const std::vector<std::string>& args) {
     std::string traces[2];

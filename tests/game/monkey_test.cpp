@@ -31,26 +31,8 @@ fs::path monkeyScenes() {
   return fs::path(__FILE__).parent_path() / "fixtures" / "monkey";
 }
 
-class Monkey : public ::testing::Test {
+class Monkey : public ProgramTest {
  protected:
-  // A new empty folder in the scratch folder (a data folder of its own for each run).
-  std::filesystem::path folder(const std::string& name) {
-    const std::filesystem::path f = scratch_ / name;
-    std::filesystem::create_directories(f);
-    return f;
-  }
-  std::filesystem::path write(const std::string& name, const std::string& text) {
-    const std::filesystem::path file = scratch_ / name;
-    std::ofstream(file) << text;
-    return file;
-  }
-  Outcome run(const std::vector<std::string>& args) {
-    return runProgram(BAKE_BINARY, args, scratch_.path());
-  }
-  const std::filesystem::path& dir() const { return scratch_.path(); }
-
-  ScratchFolder scratch_{"bakeshop-monkey", memoryBackedTemp()};
-
   std::vector<std::string> monkey(const std::string& scene, int events, int seed,
                                   const fs::path& trace) {
     return {"--headless",

@@ -69,4 +69,20 @@ ScratchFolder::~ScratchFolder() {
   if (!path_.empty()) fs::remove_all(path_, ec);
 }
 
+fs::path ProgramTest::folder(const std::string& name) {
+  const fs::path f = scratch_ / name;
+  fs::create_directories(f);
+  return f;
+}
+
+fs::path ProgramTest::write(const std::string& name, const std::string& text) {
+  const fs::path file = scratch_ / name;
+  std::ofstream(file) << text;
+  return file;
+}
+
+Outcome ProgramTest::run(const std::vector<std::string>& args) {
+  return runProgram(BAKE_BINARY, args, scratch_.path());
+}
+
 }  // namespace bake

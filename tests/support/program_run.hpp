@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace bake {
@@ -48,6 +49,22 @@ class ScratchFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// A test that runs the game's program in a scratch folder of its own, kept in memory where the
+// machine has it (memoryBackedTemp()).
+class ProgramTest : public ::testing::Test {
+ protected:
+  // A new empty folder in the scratch folder (a data folder of its own for each run).
+  std::filesystem::path folder(const std::string& name);
+  // A file of the scratch folder holding `text`.
+  std::filesystem::path write(const std::string& name, const std::string& text);
+  // The game's program with `args`, run in the scratch folder.
+  Outcome run(const std::vector<std::string>& args);
+  const std::filesystem::path& dir() const { return scratch_.path(); }
+
+ private:
+  ScratchFolder scratch_{"bakeshop-program", memoryBackedTemp()};
 };
 
 }  // namespace bake
