@@ -70,7 +70,7 @@ void BatterStation<Drag>::start() {
 
 template <class Drag>
 void BatterStation<Drag>::update() {
-  engine().service<App>().forceLandscapeLeft();
+  engine().template service<App>().forceLandscapeLeft();
 }
 
 // ---- salt ----
@@ -130,7 +130,7 @@ void BatterStation<Drag>::addbotel() {
 
 template <class Drag>
 void BatterStation<Drag>::stopmsound() {
-  scene().require<SoundSource>("pouring").stop();
+  scene().template require<SoundSource>("pouring").stop();
 }
 
 template <class Drag>
@@ -163,7 +163,7 @@ void BatterStation<Drag>::startegg() {
 template <class Drag>
 void BatterStation<Drag>::startegg1() {
   cheer(scene(), "hurrah", "yellow");
-  scene().require("eggopen").add<ScaleBtnEffect>();
+  scene().require("eggopen").template add<ScaleBtnEffect>();
   setButtonsEnabled(scene(), {"eggopen"}, true);
 }
 
@@ -194,7 +194,7 @@ void BatterStation<Drag>::addflour1() {
 
 template <class Drag>
 void BatterStation<Drag>::betardrag() {
-  scene().require("beater").add<Drag>();
+  scene().require("beater").template add<Drag>();
 }
 
 // ---- beating ----
@@ -226,7 +226,7 @@ void BatterStation<Drag>::showlayer() {
     return;
   }
   stopAnimation(scene(), "ring");
-  scene().require<SoundSource>("beatersound").stop();
+  scene().template require<SoundSource>("beatersound").stop();
   if (recipe_.praiseWhenBeaten) {
     playSceneSound(scene(), "amazing");
     hideSprite(scene(), "Arrow");
