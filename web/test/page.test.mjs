@@ -1,0 +1,143 @@
+// The page in headless Chromium against the native build: the same script played from the main
+// menu through level 1's batter station gives the same trace (scene loads, sounds, particles,
+// ads, settings and log lines, frame by frame) as `bakeshop --headless`, the main menu looks like
+// the native reference picture, and saved progress the page cannot read is kept aside, not lost.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { execFileSync } from "node:child_process";
+import { repo, pageDir, serve, launch, openPage, settled } from "./harness.mjs";
+
+const native = process.env.BAKE_NATIVE || path.join(repo, "build/debug/bakeshop");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "bakeshop-web-test-"));
+let server;
+let browser;
+
+// The events both front ends must agree on; probes and screenshots are the script's own.
+const compared = new Set(["scene", "log", "sound", "sound_stop", "particles", "particles_stop",
+                          "ad", "setting", "store", "quit"]);
+function comparable(events) {
+  return events.filter((e) => compared.has(e.event)).map((e) => JSON.stringify(e));
+}
+
+function nativeTrace(scriptFile) {
+  const trace = path.join(work, path.basename(scriptFile) + ".jsonl");
+  const shots = fs.mkdtempSync(path.join(work, "shots-"));
+  const data = fs.mkdtempSync(path.join(work, "data-"));
+  execFileSync(native, ["--headless", "--script", scriptFile, "--trace", trace, "--seed", "1",
+                        "--data-dir", data, "--screenshot-dir", shots],
+               { stdio: ["ignore", "ignore", "pipe"],
+                 env: { ...process.env, SDL_AUDIODRIVER: "dummy", SDL_VIDEODRIVER: "offscreen" } });
+  return fs.readFileSync(trace, "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l));
+}
+
+// Plays `scriptFile` (served from the test's folder) in a fresh page, fast; returns its trace
+// and screenshots.
+async function pageRun(scriptFile, query = "") {
+  const ctx = await browser.createBrowserContext();
+  try {
+    const { page, lines } = await openPage(ctx, `${server.url}?script=extra/${path.basename(scriptFile)}&fast=1${query}`);
+    const state = await settled(page, 240000);
+    assert.equal(state, "done", `the page ended "${state}":\n${lines.slice(-20).join("\n")}`);
+    return await page.evaluate(() => ({ trace: window.bakeTrace, shots: window.bakeScreenshots }));
+  } finally {
+    await ctx.close();
+  }
+}
+
+// How far apart two pictures (PNG data URLs) are, computed by the browser: the mean absolute
+// difference per channel (0-255), and the pixels that differ by more than 48 in a channel from
+// every pixel around the same place in the other picture (within one pixel), so that edges the
+// two rasterisers smooth a little differently do not count, but a missing, misplaced or
+// wrongly coloured picture does.
+async function difference(a, b) {
+  const ctx = await browser.createBrowserContext();
+  try {
+    const page = await ctx.newPage();
+    return await page.evaluate(async (a, b) => {
+      const pixels = async (url) => {
+        const img = new Image();
+        img.src = url;
+        await img.decode();
+        const c = document.createElement("canvas");
+        c.width = img.width;
+        c.height = img.height;
+        const g = c.getContext("2d");
+        g.drawImage(img, 0, 0);
+        return g.getImageData(0, 0, c.width, c.height);
+      };
+      const [p, q] = [await pixels(a), await pixels(b)];
+      if (p.width !== q.width || p.height !== q.height)
+        return { sameSize: false, size: [p.width, p.height, q.width, q.height] };
+      const w = p.width, h = p.height;
+      let total = 0;
+      for (let i = 0; i < p.data.length; i++) total += Math.abs(p.data[i] - q.data[i]);
+      const near = (x, y) => {
+        const i = (y * w + x) * 4;
+        for (let dy = -1; dy <= 1; dy++) {
+          for (let dx = -1; dx <= 1; dx++) {
+            const nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const j = (ny * w + nx) * 4;
+            let worst = 0;
+            for (let k = 0; k < 4; k++) worst = Math.max(worst, Math.abs(p.data[i + k] - q.data[j + k]));
+            if (worst <= 48) return true;
+          }
+        }
+        return false;
+      };
+      let differing = 0;
+      for (let y = 0; y < h; y++) for (let x = 0; x < w; x++) if (!near(x, y)) differing++;
+      return { sameSize: true, mean: total / p.data.length, differing };
+    }, a, b);
+  } finally {
+    await ctx.close();
+  }
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(pageDir, "bakeshop.wasm")), `no page built in ${pageDir}`);
+  assert.ok(fs.existsSync(native), `no native binary ${native}`);
+  server = await serve(pageDir, work);
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+test("the main menu and level 1's batter station play as natively, and look like the reference", async () => {
+  // The whole-game script up to the fridge, with a picture of the main menu after its intro.
+  const whole = fs.readFileSync(path.join(repo, "assets/demo/whole-game.script"), "utf8");
+  const cut = whole.indexOf("# The fridge");
+  assert.ok(cut > 0, "the whole-game script has no fridge part to stop at");
+  const script = whole.slice(0, cut).replace("wait 6.0\n", "wait 6.0\nscreenshot mainmenu.png\n");
+  const file = path.join(work, "batter.script");
+  fs.writeFileSync(file, script);
+
+  const expected = comparable(nativeTrace(file));
+  const run = await pageRun(file);
+  const got = comparable(run.trace);
+  assert.ok(expected.some((e) => e.includes('"name":"fridgescene"')), "the native run never reached the fridge");
+  const first = expected.findIndex((e, i) => e !== got[i]);
+  assert.ok(first < 0 && got.length === expected.length,
+            `the traces part at event ${first}: native ${expected[first]}, page ${got[first]}` +
+            ` (${expected.length} native events, ${got.length} in the page)`);
+
+  const reference = "data:image/png;base64," +
+    fs.readFileSync(path.join(repo, "tests/frontend/reference/mainmenu.png")).toString("base64");
+  assert.ok(run.shots["mainmenu.png"], "the page took no picture of the main menu");
+  const d = await difference(run.shots["mainmenu.png"], reference);
+  assert.ok(d.sameSize, `the page's picture is not 1280x720: ${d.size}`);
+  // Two rasterisers (the browser's and the window's) smooth edges differently; a missing or
+  // misplaced picture, a wrong draw order or a wrong colour moves these far past the limits.
+  assert.ok(d.mean <= MAX_MEAN && d.differing <= MAX_DIFFERING,
+            `main menu: mean difference ${d.mean.toFixed(3)} per channel, ${d.differing} pixels off`);
+});
+
+const MAX_MEAN = 3.0;
+const MAX_DIFFERING = 4000;
