@@ -76,9 +76,13 @@ export async function openPage(browser, url) {
   return { page, lines };
 }
 
-// Waits until the page's state is no longer "loading"/"running"; returns the state.
+// Waits until the page's state is no longer "loading" or "running"; returns the state.
 export async function settled(page, timeoutMs) {
-  await page.waitForFunction(() => window.bakeState && window.bakeState !== "loading" &&
-                             window.bakeState !== "running", { timeout: timeoutMs, polling: 200 });
-  return page.evaluate(() => window.bakeState);
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const state = await page.evaluate(() => window.bakeState);
+    if (state && state !== "loading" && state !== "running") return state;
+    if (Date.now() > end) throw new Error(`the page is still "${state}" after ${timeoutMs} ms`);
+    await new Promise((r) => setTimeout(r, 250));
+  }
 }

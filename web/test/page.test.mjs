@@ -22,28 +22,44 @@ function comparable(events) {
   return events.filter((e) => compared.has(e.event)).map((e) => JSON.stringify(e));
 }
 
-function nativeTrace(scriptFile) {
+// Plays a script with `bakeshop --headless` (seed 1); `data` is its data folder (a new one when
+// not given) and `start` the start scene.
+function nativeTrace(scriptFile, { data, start } = {}) {
   const trace = path.join(work, path.basename(scriptFile) + ".jsonl");
   const shots = fs.mkdtempSync(path.join(work, "shots-"));
-  const data = fs.mkdtempSync(path.join(work, "data-"));
-  execFileSync(native, ["--headless", "--script", scriptFile, "--trace", trace, "--seed", "1",
-                        "--data-dir", data, "--screenshot-dir", shots],
-               { stdio: ["ignore", "ignore", "pipe"],
-                 env: { ...process.env, SDL_AUDIODRIVER: "dummy", SDL_VIDEODRIVER: "offscreen" } });
+  const args = ["--headless", "--script", scriptFile, "--trace", trace, "--seed", "1",
+                "--data-dir", data || fs.mkdtempSync(path.join(work, "data-")),
+                "--screenshot-dir", shots];
+  if (start) args.push("--start-scene", start);
+  execFileSync(native, args, {
+    stdio: ["ignore", "ignore", "pipe"],
+    maxBuffer: 64 << 20,
+    env: { ...process.env, SDL_AUDIODRIVER: "dummy", SDL_VIDEODRIVER: "offscreen" },
+  });
   return fs.readFileSync(trace, "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l));
 }
 
-// Plays `scriptFile` (served from the test's folder) in a fresh page, fast; returns its trace
-// and screenshots.
-async function pageRun(scriptFile, query = "") {
-  const ctx = await browser.createBrowserContext();
+function expectSameTrace(expected, got, what) {
+  const first = expected.findIndex((e, i) => e !== got[i]);
+  assert.ok(first < 0 && got.length === expected.length,
+            `${what}: the traces part at event ${first}: native ${expected[first]}, page ${got[first]}` +
+            ` (${expected.length} native events, ${got.length} in the page)`);
+}
+
+// Plays `scriptFile` (served from the test's folder, or a path under assets/) in a new page of
+// `context` (a new browser context when not given), fast; returns its trace and screenshots.
+async function pageRun(scriptFile, { query = "", context } = {}) {
+  const ctx = context || await browser.createBrowserContext();
   try {
-    const { page, lines } = await openPage(ctx, `${server.url}?script=extra/${path.basename(scriptFile)}&fast=1${query}`);
+    const script = scriptFile.startsWith("assets/") ? scriptFile : "extra/" + path.basename(scriptFile);
+    const { page, lines } = await openPage(ctx, `${server.url}?script=${script}&fast=1${query}`);
     const state = await settled(page, 240000);
     assert.equal(state, "done", `the page ended "${state}":\n${lines.slice(-20).join("\n")}`);
-    return await page.evaluate(() => ({ trace: window.bakeTrace, shots: window.bakeScreenshots }));
+    const run = await page.evaluate(() => ({ trace: window.bakeTrace, shots: window.bakeScreenshots }));
+    await page.close();
+    return run;
   } finally {
-    await ctx.close();
+    if (!context) await ctx.close();
   }
 }
 
@@ -97,6 +113,11 @@ async function difference(a, b) {
   }
 }
 
+// A picture off by this much fails: a missing sprite of one world unit (about 120 x 120 pixels
+// at 720p) is over 10000 pixels; the two rasterisers differ on about 1600 edge pixels.
+const MAX_MEAN = 3.0;
+const MAX_DIFFERING = 4000;
+
 before(async () => {
   assert.ok(fs.existsSync(path.join(pageDir, "bakeshop.wasm")), `no page built in ${pageDir}`);
   assert.ok(fs.existsSync(native), `no native binary ${native}`);
@@ -121,12 +142,8 @@ test("the main menu and level 1's batter station play as natively, and look like
 
   const expected = comparable(nativeTrace(file));
   const run = await pageRun(file);
-  const got = comparable(run.trace);
   assert.ok(expected.some((e) => e.includes('"name":"fridgescene"')), "the native run never reached the fridge");
-  const first = expected.findIndex((e, i) => e !== got[i]);
-  assert.ok(first < 0 && got.length === expected.length,
-            `the traces part at event ${first}: native ${expected[first]}, page ${got[first]}` +
-            ` (${expected.length} native events, ${got.length} in the page)`);
+  expectSameTrace(expected, comparable(run.trace), "batter station");
 
   const reference = "data:image/png;base64," +
     fs.readFileSync(path.join(repo, "tests/frontend/reference/mainmenu.png")).toString("base64");
@@ -139,5 +156,55 @@ test("the main menu and level 1's batter station play as natively, and look like
             `main menu: mean difference ${d.mean.toFixed(3)} per channel, ${d.differing} pixels off`);
 });
 
-const MAX_MEAN = 3.0;
-const MAX_DIFFERING = 4000;
+
+// The level scripts the native game tests play, one after the other on one saved progress: in
+// the page each is a new load of the page, so level 2 and 3 open only if the page kept what the
+// last one saved. Probes (positions, colours, which buttons are live) are compared too.
+test("the three level scripts play as natively, one page load after the other", async () => {
+  const data = fs.mkdtempSync(path.join(work, "levels-"));
+  const context = await browser.createBrowserContext();
+  try {
+    for (const level of ["level1", "level2", "level3"]) {
+      const file = path.join(repo, "assets/demo", level + ".script");
+      const expected = nativeTrace(file, { data, start: "selection" }).map((e) => JSON.stringify(e));
+      const run = await pageRun(`assets/demo/${level}.script`, { query: "&start-scene=selection", context });
+      expectSameTrace(expected, run.trace.map((e) => JSON.stringify(e)), level);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test("the whole-game script plays as natively", async () => {
+  const file = path.join(repo, "assets/demo/whole-game.script");
+  const expected = comparable(nativeTrace(file));
+  const run = await pageRun("assets/demo/whole-game.script");
+  assert.ok(expected.some((e) => e.includes('"name":"finalscene"')), "the native run never reached the party");
+  expectSameTrace(expected, comparable(run.trace), "whole game");
+});
+
+// Saved progress the page cannot read is reported and kept under a new name, as the native store
+// keeps an unreadable file; the game starts with the levels locked.
+test("unreadable saved progress is kept aside, not lost", async () => {
+  const file = path.join(work, "short.script");
+  fs.writeFileSync(file, "wait 0.5\nprobe l2d\n");
+  const context = await browser.createBrowserContext();
+  try {
+    const setup = await context.newPage();
+    await setup.goto(server.url + "extra/short.script");
+    await setup.evaluate(() => localStorage.setItem("bakeshop-script/settings.json", '{"level2_saves": 1,'));
+    await setup.close();
+    const run = await pageRun(file, { query: "&start-scene=selection", context });
+    const errors = run.trace.filter((e) => e.event === "log" && e.level === "error");
+    assert.ok(errors.some((e) => e.text.includes("settings.json")), `no report of the file: ${JSON.stringify(errors)}`);
+    const lock = run.trace.find((e) => e.event === "probe" && e.name === "l2d");
+    assert.equal(lock.color[3], 1, "level 2 shows open on progress that could not be read");
+    const check = await context.newPage();
+    await check.goto(server.url + "extra/short.script");
+    const kept = await check.evaluate(() => Object.fromEntries(
+      Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+    assert.deepEqual(kept, { "bakeshop-script/settings.json.unreadable-1": '{"level2_saves": 1,' });
+  } finally {
+    await context.close();
+  }
+});

@@ -214,7 +214,7 @@ int WebDrawer::picture(const SpriteCatalog& catalog, const SpriteInfo& info, flo
   return handle;
 }
 
-void WebDrawer::draw() {
+void WebDrawer::draw(bool present) {
   drawn_ = 0;
   commands_.clear();
   takeFailures();
@@ -254,7 +254,7 @@ void WebDrawer::draw() {
         break;
     }
   }
-  drawCommands(commands_.data(), static_cast<int>(commands_.size()));
+  if (present) drawCommands(commands_.data(), static_cast<int>(commands_.size()));
 }
 
 void WebDrawer::drawSprite(const View& view, const Sprite& sprite, const Rect* clip) {

@@ -36,8 +36,9 @@ class WebDrawer {
  public:
   explicit WebDrawer(Engine& engine) : engine_(&engine) {}
 
-  // Builds the frame's commands and hands them to the canvas.
-  void draw();
+  // Builds the frame's commands (asking the browser for the pictures they need) and, when
+  // `present`, hands them to the canvas.
+  void draw(bool present = true);
   // Pictures of the last frame that the browser is still decoding.
   int pending() const;
   // Items drawn by the last draw().

@@ -183,7 +183,8 @@ bool Page::start() {
   if (script) {
     player_.add(*script);
     player_.setTrace(trace_.get());
-    player_.setScreenshotTaker([](const std::string& file, std::string&) {
+    player_.setScreenshotTaker([this](const std::string& file, std::string&) {
+      drawer_->draw(true);
       captureCanvas(file);
       return true;
     });
@@ -225,9 +226,13 @@ void Page::measured(double stepMs, double drawMs) {
 
 void Page::scriptFrame() {
   const double start = emscripten_get_now();
+  bool present = true;
   do {
     const double t0 = emscripten_get_now();
-    drawer_->draw();
+    // Frames stepped in between (&fast=1) are not put on the canvas, but ask for their art all
+    // the same; measured runs put every frame on it.
+    drawer_->draw(present || measure_);
+    present = false;
     const double t1 = emscripten_get_now();
     // The art of this frame first: a script's frames are drawn as the headless ones are.
     if (drawer_->pending() > 0) return;
