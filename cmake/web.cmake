@@ -27,8 +27,7 @@ set(BAKE_WEB_FONTS /usr/share/fonts/truetype/andika CACHE PATH "Folder with Andi
 function(bake_web_page)
   set(page ${CMAKE_BINARY_DIR}/page)
   file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/frontend/web/*.cpp)
-  # The draw order is shared with the window's drawing code.
-  add_executable(bakeshop_web ${web_srcs} ${CMAKE_SOURCE_DIR}/src/platform/frontend/sdl/draw_list.cpp)
+  add_executable(bakeshop_web ${web_srcs})
   target_link_libraries(bakeshop_web PRIVATE bake_levels bake_headless)
   set_target_properties(bakeshop_web PROPERTIES OUTPUT_NAME bakeshop SUFFIX ".js"
                                                 RUNTIME_OUTPUT_DIRECTORY ${page})

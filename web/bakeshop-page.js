@@ -212,6 +212,7 @@ const BakeWeb = (() => {
 
   // ---- the frame ----
   let firstFrame = false;
+  const measuring = params.get("measure") === "1";
   function draw(cmd) {
     for (let i = 0; i < cmd.length; i += 18) {
       const kind = cmd[i];
@@ -250,6 +251,8 @@ const BakeWeb = (() => {
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
+    // A measured run waits for the canvas to be painted, so each frame's time includes it.
+    if (measuring) ctx.getImageData(0, 0, 1, 1);
     if (!firstFrame && pending === 0) {
       firstFrame = true;
       window.bakeFirstFrameMs = performance.now();
@@ -422,6 +425,15 @@ const BakeWeb = (() => {
     draw,
     picture,
     pendingPictures: () => pending,
+    // What the page keeps drawn: pictures (and their pixels) and tinted copies, texts.
+    stats() {
+      let pixels = 0, tints = 0;
+      for (const r of rasters) {
+        if (r.canvas) pixels += r.canvas.width * r.canvas.height;
+        for (const c of r.tinted.values()) { tints++; pixels += c.width * c.height; }
+      }
+      return { pictures: rasters.length, tints, texts: texts.length, pixels };
+    },
     takePictureFailure: () => failures.shift() || "",
     text,
     clearTexts: () => { texts.length = 0; },

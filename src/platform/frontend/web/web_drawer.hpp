@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
-#include "platform/frontend/sdl/draw_list.hpp"
+#include "platform/render/draw_list.hpp"
 
 namespace bake {
 

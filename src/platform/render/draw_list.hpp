@@ -1,7 +1,7 @@
 // What the front end draws this frame, in draw order: every enabled Sprite, ClippedSprite,
 // TextMesh and ParticleEmitter (its particles) on an active object, sorted by sorting order, then
 // depth (the larger world z, further from the camera, first, so nearer things land on top), then
-// scene order. Pure engine data: no SDL here.
+// scene order. Pure engine data, shared by the window's and the page's drawing code.
 #pragma once
 
 #include <cstddef>
