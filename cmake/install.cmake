@@ -38,9 +38,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
-# The shared libraries the binary links (the SDL2 family, fontconfig) are found by dpkg-shlibdeps;
-# the font the game draws its text with is named here.
+# The shared libraries the binary links (SDL2, SDL2_image, SDL2_ttf, fontconfig) are found by
+# dpkg-shlibdeps; SDL2_mixer, which the window loads itself once it opens its sound device, and
+# the font the game draws its text with are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika | fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, fonts-sil-andika | fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

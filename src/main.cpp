@@ -20,9 +20,12 @@
 #include "platform/content/engine_setup.hpp"
 #include "platform/content/json_text.hpp"
 #include "platform/frontend/headless/headless_runner.hpp"
+#include "platform/frontend/headless/monkey.hpp"
 #include "platform/frontend/headless/script_player.hpp"
 #include "platform/frontend/headless/trace_writer.hpp"
 #include "platform/frontend/sdl/sdl_frontend.hpp"
+#include "shell/game_manager.hpp"
+#include "shell/parental_gate.hpp"
 
 namespace {
 
@@ -33,6 +36,8 @@ constexpr int kExitUsage = 2;    // bad options or files named on the command li
 struct Options {
   bool headless = false;
   std::string script;
+  std::string monkeyText;  // --monkey N: play N random events
+  std::uint64_t monkey = 0;
   std::string trace;
   std::string seedText = "1";
   std::uint64_t seed = 1;
@@ -46,6 +51,7 @@ struct Options {
   std::string assets;
   std::string sceneDir;
   std::string storeLink;
+  bool noGate = false;  // no grown-ups' question in front of the store page and the corner
   int width = 1280;
   int height = 720;
 };
@@ -122,7 +128,82 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
+bake::EngineConfig engineConfig(const Options& o) {
+  bake::EngineConfig config;
+  config.assetFolder = o.assets;
+  if (!o.sceneDir.empty()) config.sceneFolder = o.sceneDir;
+  config.seed = o.seed;
+  config.storeLinkTemplate = o.storeLink;
+  config.dataFolder = o.dataDir;
+  return config;
+}
+
+// --monkey: random gestures at a child's pace until N are played or one meets a fault. When the
+// game quits (the exit dialog's Yes), it is launched again on the same saved progress and the
+// gestures go on. The game's log goes to the trace only: a long run logs a great many missing
+// objects, and the report says what matters.
+int runMonkey(const Options& o) {
+  if (!o.dataDir.empty() && !ensureFolder(o.dataDir))
+    return usageError("cannot use the data folder " + o.dataDir);
+  std::ofstream traceFile;
+  if (!o.trace.empty()) {
+    traceFile.open(o.trace, std::ios::out | std::ios::trunc);
+    if (!traceFile) return usageError("cannot write the trace file " + o.trace);
+  }
+  bake::ComponentRegistry registry;
+  bake::registerGame(registry);
+  const bake::EngineConfig config = engineConfig(o);
+  std::unique_ptr<bake::Engine> engine;
+  std::unique_ptr<bake::TraceWriter> trace;
+  const auto endLaunch = [&] {
+    // The trace listens to the engine, so it goes first.
+    trace.reset();
+    engine.reset();
+    bake::resetProcessState();
+  };
+  bake::MonkeyLauncher launcher = [&](const std::function<void(bake::Engine&)>& listen) {
+    endLaunch();
+    engine = std::make_unique<bake::Engine>();
+    engine->setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
+    if (traceFile.is_open())
+      trace = std::make_unique<bake::TraceWriter>(*engine, &traceFile, false);
+    listen(*engine);
+    bake::setupEngine(*engine, config, registry);
+    if (o.noGate)
+      engine->addService(std::make_shared<bake::GateSettings>(bake::GateSettings{false}));
+    if (!engine->loadSceneNow(o.startScene)) {
+      std::cerr << "bakeshop: cannot load the start scene \"" << o.startScene << "\"\n";
+      return bake::MonkeyLaunch{};
+    }
+    return bake::MonkeyLaunch{engine.get(), trace.get()};
+  };
+  bake::MonkeyConfig monkey;
+  monkey.events = o.monkey;
+  monkey.seed = o.seed;
+  monkey.startScene = o.startScene;
+  bool ok = false;
+  std::string report;
+  {
+    bake::MonkeyRun run(monkey, launcher);
+    ok = run.play();
+    report = run.report();
+  }
+  const bool traceGood = !trace || trace->good();
+  endLaunch();
+  if (!ok) {
+    std::cerr << report;
+    return kExitFailure;
+  }
+  if (!traceGood) {
+    std::cerr << "bakeshop: writing the trace file " << o.trace << " failed\n";
+    return kExitFailure;
+  }
+  std::cout << report << '\n';
+  return 0;
+}
+
 int run(const Options& o) {
+  if (o.monkey > 0) return runMonkey(o);
   std::optional<bake::Script> script;
   if (!o.script.empty()) {
     std::string text;
@@ -135,7 +216,7 @@ int run(const Options& o) {
     }
     script = std::move(parsed.script);
   }
-  if (o.headless && !script) return usageError("--headless needs a --script to play");
+  if (o.headless && !script) return usageError("--headless needs a --script (or --monkey) to play");
   if (!o.dataDir.empty() && !ensureFolder(o.dataDir))
     return usageError("cannot use the data folder " + o.dataDir);
   if (!o.screenshotDir.empty() && !ensureFolder(o.screenshotDir))
@@ -158,12 +239,7 @@ int run(const Options& o) {
 
   bake::ComponentRegistry registry;
   bake::registerGame(registry);
-  bake::EngineConfig config;
-  config.assetFolder = o.assets;
-  if (!o.sceneDir.empty()) config.sceneFolder = o.sceneDir;
-  config.seed = o.seed;
-  config.storeLinkTemplate = o.storeLink;
-  config.dataFolder = o.dataDir;
+  bake::EngineConfig config = engineConfig(o);
   // The demo never touches the player's saved progress: it keeps its own in a new temporary
   // folder, removed when it ends.
   std::optional<TemporaryFolder> demoData;
@@ -177,6 +253,7 @@ int run(const Options& o) {
     config.dataFolder = bake::preferencesFolder();
   }
   bake::setupEngine(engine, config, registry);
+  if (o.noGate) engine.addService(std::make_shared<bake::GateSettings>(bake::GateSettings{false}));
   // So that a game met in the window can be played again with --seed.
   if (o.freshSeed) engine.log().info("seed " + std::to_string(o.seed));
 
@@ -231,6 +308,10 @@ int main(int argc, char** argv) {
                "thrown away at the end");
   cli.add_option("--script", o.script, "Input script to play (also in the window)")
       ->type_name("FILE");
+  cli.add_option("--monkey", o.monkeyText,
+                 "With --headless: play N random taps, drags, long presses and back-key "
+                 "presses (repeatable for a --seed); stops with a report at the first fault")
+      ->type_name("N");
   cli.add_option("--trace", o.trace, "Write the game's events as JSON Lines to this file")
       ->type_name("OUT.jsonl");
   CLI::Option* seedOption =
@@ -258,6 +339,9 @@ int main(int argc, char** argv) {
   cli.add_option("--store-link", o.storeLink,
                  "Store page link, with {id} where the application id goes")
       ->type_name("TEMPLATE");
+  cli.add_flag("--no-gate", o.noGate,
+               "Open the store page and the grown-ups' corner without the grown-ups' question "
+               "(kiosks, tests)");
   cli.set_version_flag("--version", kVersion);
   try {
     cli.parse(argc, argv);
@@ -268,6 +352,16 @@ int main(int argc, char** argv) {
   if (!parseSeed(o.seedText, o.seed))
     return usageError("--seed: \"" + o.seedText + "\" is not a whole number from 0 to " +
                       std::to_string(UINT64_MAX));
+  if (cli.count("--monkey") > 0) {
+    constexpr std::uint64_t kMaxMonkeyEvents = 1000000000;
+    if (!parseSeed(o.monkeyText, o.monkey) || o.monkey == 0 || o.monkey > kMaxMonkeyEvents)
+      return usageError("--monkey: \"" + o.monkeyText + "\" is not a number of events from 1 to " +
+                        std::to_string(kMaxMonkeyEvents));
+    if (!o.headless) return usageError("--monkey plays with no window: add --headless");
+    for (const char* other : {"--script", "--demo", "--screenshot-dir"})
+      if (cli.count(other) > 0)
+        return usageError(std::string("--monkey plays its own events: leave out ") + other);
+  }
   // A child meets new customers with new orders at every launch; a seed given, or a headless
   // run, keeps a game repeatable.
   bool demoScript = false;

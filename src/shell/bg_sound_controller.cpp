@@ -1,5 +1,7 @@
 #include "shell/bg_sound_controller.hpp"
 
+#include "platform/audio/sound_source.hpp"
+
 namespace bake {
 
 BgSoundController* BgSoundController::instance = nullptr;
@@ -16,6 +18,20 @@ void BgSoundController::awake() {
   }
   instance = this;
   gameObject().dontDestroyOnLoad();
+  // Its sources play on load once the whole scene is awake, by then on the music channel.
+  for (SoundSource* s : gameObject().getAll<SoundSource>()) s->channel = SoundChannel::Music;
+}
+
+void BgSoundController::applyMusicSwitch(Engine& engine) {
+  if (!instance) return;
+  const auto* mix = engine.findService<AudioMix>();
+  const bool on = !mix || mix->on(SoundChannel::Music);
+  for (SoundSource* s : instance->gameObject().getAll<SoundSource>()) {
+    if (on)
+      s->play();
+    else
+      s->stop();
+  }
 }
 
 }  // namespace bake

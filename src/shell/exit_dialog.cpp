@@ -3,6 +3,7 @@
 #include "platform/services/app.hpp"
 #include "platform/tween/tween.hpp"
 #include "shell/buttons.hpp"
+#include "shell/parental_gate.hpp"
 
 namespace bake {
 
@@ -19,7 +20,8 @@ void ExitDialog::start() {
 }
 
 void ExitDialog::update() {
-  if (engine().input().backWentDown() && exitcheck) {
+  // While the grown-ups' question is up, the back key closes it and opens nothing else.
+  if (engine().input().backWentDown() && exitcheck && !ParentalGate::holdsBackKey(scene())) {
     slideTo(0.0f);
     setButtonsEnabled(scene(), {"Play", "rate", "privacybtn"}, false);
   }
@@ -38,6 +40,9 @@ void ExitDialog::BtnNo() {
   slideTo(10.0f);
 }
 
+// The dialog's Rate only sends the dialog away: it opens no link, so nothing leaves the game and
+// there is nothing for the grown-ups' question to guard. The menu's buttons stay off until back
+// and No.
 void ExitDialog::BtnRate() {
   slideTo(10.0f);
 }

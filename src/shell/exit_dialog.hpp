@@ -1,6 +1,7 @@
 // The main menu's exit question. It waits parked off the right edge and slides to the centre when
-// the back key goes down; Yes quits, No gives the menu its buttons back, Rate only sends the
-// dialog away (the menu's buttons stay off until back and No).
+// the back key goes down; Yes quits, No gives the menu its buttons back, Rate sends the dialog
+// away (the menu's buttons stay off until back and No) and asks the grown-ups' question, whose
+// right answer opens the store page.
 #pragma once
 
 #include "platform/core/engine.hpp"

@@ -42,6 +42,11 @@ void levelselection::applyLock(const char* key, const char* button, const char* 
     scene().require<Sprite>(lock).color = Color::white(0.0f);
     setButtonsEnabled(scene(), {button}, true);
     pulse(scene().require(button));
+  } else {
+    // Only 1 opens a level. Any other value (a store changed outside the game) leaves the level
+    // locked as the scene shows it, and its button must agree with its padlock.
+    engine().log().info(std::string(key) + " ==" + std::to_string(saved));
+    setButtonsEnabled(scene(), {button}, false);
   }
 }
 

@@ -1,5 +1,6 @@
 // The level selection: level 1 is always open, levels 2 and 3 open by saved progress; an open
-// level's button pulses, a locked one keeps its lock and does not respond. The banner shows while
+// level's button pulses, a locked one keeps its lock and does not respond. A saved value of 1
+// opens a level; 0, absent or any other value keeps it locked. The banner shows while
 // the scene is up; the back key (on release) returns to the main menu.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include "platform/tween/tween.hpp"
 #include "shell/buttons.hpp"
 #include "shell/exit_dialog.hpp"
+#include "shell/parental_gate.hpp"
 #include "toolkit/button_effects.hpp"
 
 namespace bake {
@@ -58,11 +59,17 @@ void mainmenu::btnplay() {
   bar.begin();
 }
 
+// The store page is for grown-ups: it opens once the grown-ups' question is answered.
 void mainmenu::btnrate() {
-  engine().service<StoreLink>().open(rateUsLink);
+  ParentalGate::ask(scene(), [this] { engine().service<StoreLink>().open(rateUsLink); });
 }
 
+// The notice is the grown-ups' corner, behind the grown-ups' question too.
 void mainmenu::privacyBtn() {
+  ParentalGate::ask(scene(), [this] { openPrivacy(); });
+}
+
+void mainmenu::openPrivacy() {
   if (!privacyBtnCheck) throw MissingObject("mainmenu has no privacy notice panel");
   privacyBtnCheck->setActive(true);
   setButtonsEnabled(scene(), {"privacybtn", "Play", "rate"}, false);

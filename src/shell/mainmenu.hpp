@@ -1,6 +1,7 @@
 // The entry scene's controller: the cashier, title and buttons arrive, the ad service starts,
-// the privacy notice opens and closes, the rate button opens the store page, and Play fills the
-// loading bar before the level selection loads.
+// the privacy notice (the grown-ups' corner) opens and closes, the rate button opens the store
+// page, and Play fills the loading bar before the level selection loads. The notice and the store
+// page both wait for the grown-ups' question to be answered (ParentalGate).
 #pragma once
 
 #include <string>
@@ -29,6 +30,9 @@ class mainmenu : public Component {
   std::string rateUsLink;                 // the application id for the store page
   GameObject* privacyBtnCheck = nullptr;  // the privacy notice panel
   LoadingBar bar;                         // Loading, fill and isok
+
+ private:
+  void openPrivacy();  // the notice's own step, once the grown-ups' question is answered
 };
 
 }  // namespace bake

@@ -2,8 +2,10 @@
 
 #include "shell/bg_sound_controller.hpp"
 #include "shell/exit_dialog.hpp"
+#include "shell/grownups_corner.hpp"
 #include "shell/levelselection.hpp"
 #include "shell/mainmenu.hpp"
+#include "shell/parental_gate.hpp"
 
 namespace bake {
 
@@ -12,6 +14,8 @@ void registerShell(ComponentRegistry& registry) {
   registry.add<levelselection>("levelselection");
   registry.add<ExitDialog>("ExitDialog");
   registry.add<BgSoundController>("BgSoundController");
+  registry.add<ParentalGate>("ParentalGate");
+  registry.add<GrownupsCorner>("GrownupsCorner");
 }
 
 }  // namespace bake

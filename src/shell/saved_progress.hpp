@@ -1,5 +1,6 @@
 // Saved progress: which levels are unlocked, kept in the settings store under "level2_saves" and
-// "level3_saves". A key never written reads 0 (locked). Values only ever change from 0 to 1.
+// "level3_saves". A key never written reads 0 (locked). The game's own steps only ever change a
+// value from 0 to 1; the grown-ups' corner's "start again" sets both back to 0.
 #pragma once
 
 #include <string>

@@ -127,6 +127,35 @@ TEST_F(DummyAudio, SourcesStartStopAndGoSilentWhenDestroyed) {
   fe.engine.addService<AudioDevice>(std::make_shared<AudioDevice>());
 }
 
+// Taking over from the silent device starts what the sources play, except a source whose channel
+// is switched off (the music, when a grown-up has turned it off).
+TEST_F(DummyAudio, TakingOverStartsWhatPlaysButNotAMutedChannel) {
+  FrontendEngine fe;
+  auto& mix = fe.engine.addService(std::make_shared<AudioMix>());
+  mix.set(SoundChannel::Music, false);
+  GameObject& m = fe.engine.scene().create("music");
+  auto& music = m.add<SoundSource>();
+  music.clip = "music";
+  music.loop = true;
+  music.channel = SoundChannel::Music;
+  music.play();
+  GameObject& o = fe.engine.scene().create("speaker");
+  auto& pour = o.add<SoundSource>();
+  pour.clip = "pouring";
+  pour.loop = true;
+  pour.play();
+  auto audio = MixerAudio::open(fe.engine);
+  ASSERT_TRUE(audio);
+  fe.engine.addService<AudioDevice>(audio);
+  audio->takeOver();
+  EXPECT_TRUE(audio->sounding(pour));
+  EXPECT_FALSE(audio->sounding(music));
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  pour.stop();
+  EXPECT_TRUE(fe.errors.empty()) << fe.errors.front();
+  fe.engine.addService<AudioDevice>(std::make_shared<AudioDevice>());
+}
+
 TEST_F(DummyAudio, AMissingClipFileIsReportedOnceAndPlaysNothing) {
   FrontendEngine fe;
   auto audio = MixerAudio::open(fe.engine);

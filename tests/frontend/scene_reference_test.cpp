@@ -1,7 +1,7 @@
 // The scenes as a child sees them, drawn by the software renderer (the same pixels on every
-// machine) and compared with committed reference pictures: the main menu after its intro, the
-// level selection of a fresh installation, and the stations of the three levels at their start.
-// BAKE_UPDATE_REFERENCE=1 writes new references.
+// machine) and compared with committed reference pictures: the main menu after its intro, its
+// grown-ups' question and corner, the level selection of a fresh installation, and the stations of
+// the three levels at their start. BAKE_UPDATE_REFERENCE=1 writes new references.
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +9,7 @@
 
 #include "frontend/frontend_support.hpp"
 #include "platform/frontend/sdl/sdl_frontend.hpp"
+#include "scenes/gate_checks.hpp"
 #include "support/test_player.hpp"
 
 namespace bake::test {
@@ -50,6 +51,23 @@ TEST(SceneReference, MainMenuAfterItsIntro) {
   ASSERT_TRUE(p.load("mainmenu"));
   p.wait(6.0);
   expectLooksLikeReference(p, "mainmenu");
+}
+
+// The grown-ups' question over the menu, and the grown-ups' corner behind it.
+TEST(SceneReference, MainMenuGrownUpsQuestionAndCorner) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("mainmenu"));
+  p.wait(6.0);
+  ASSERT_TRUE(p.tap("rate"));
+  p.wait(0.5);
+  expectLooksLikeReference(p, "mainmenu_gate");
+  ASSERT_TRUE(p.tap("gate_close"));
+  p.wait(0.5);
+  ASSERT_TRUE(p.tap("privacybtn"));
+  p.wait(0.5);
+  ASSERT_TRUE(answerGate(p));
+  p.wait(0.5);
+  expectLooksLikeReference(p, "mainmenu_corner");
 }
 
 TEST(SceneReference, LevelSelectionOfAFreshInstallation) {

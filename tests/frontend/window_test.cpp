@@ -1,7 +1,11 @@
 // The window's frame loop, run on SDL's offscreen video driver (no X server): it steps the
 // engine once per frame after the driver, sets the screen size, feeds input and ends when asked.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -50,10 +54,12 @@ TEST_F(Window, SoundsStartedBeforeTheWindowOpenedArePlayedThrough) {
   source.clip = "pouring";
   source.loop = true;
   source.play();  // on the silent device
+  // The sound device opens once the first frame is on the screen.
   bool sounding = false;
+  int calls = 0;
   runWindow(fe.engine, {}, [&](Engine&) {
     sounding = Mix_Playing(-1) > 0;
-    return false;
+    return ++calls < 2;
   });
   EXPECT_TRUE(sounding);
 }
@@ -119,6 +125,34 @@ TEST_F(Window, ExitsAfterTheFirstPresentedFrameWhenAsked) {
   EXPECT_EQ(runWindow(fe.engine, options, {}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "first frame presented\n");
   EXPECT_EQ(fe.engine.time().frame, 1u);
+}
+
+// bench/startup_time reads these lines to show where the time before the first frame goes.
+TEST_F(Window, WritesStartupMarksInOrderBeforeTheFirstFrameWhenAsked) {
+  FrontendEngine fe;
+  ASSERT_TRUE(fe.engine.loadSceneNow("render"));
+  ScopedEnv marks{"BAKE_STARTUP_MARKS", "1"};
+  WindowOptions options;
+  options.exitAfterFirstFrame = true;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(runWindow(fe.engine, options, {}), 0);
+  std::istringstream out(testing::internal::GetCapturedStdout());
+  std::vector<std::string> names;
+  long long last = 0;
+  std::string line;
+  while (std::getline(out, line) && line.rfind("startup mark ", 0) == 0) {
+    std::istringstream words(line.substr(13));
+    std::string name;
+    long long ns = 0;
+    ASSERT_TRUE(words >> name >> ns) << line;
+    EXPECT_GE(ns, last) << line;
+    last = ns;
+    // Video and the window start again when a renderer cannot be made on the first try.
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  EXPECT_EQ(line, "first frame presented");
+  EXPECT_EQ(names, (std::vector<std::string>{"window_entered", "video_started", "window_opened",
+                                             "renderer_made", "engine_stepped", "drawn"}));
 }
 
 TEST(Preferences, AreAFolderOfTheGameThatSdlMakes) {

@@ -179,6 +179,28 @@ TEST_F(Cli, AStartSceneThatDoesNotLoadIsAnError) {
   }
 }
 
+// The main menu's rate button, pressed by a script: the grown-ups' question comes first, unless
+// --no-gate leaves it out and the store page opens at once.
+TEST_F(Cli, NoGateOpensTheStorePageWithoutTheGrownUpsQuestion) {
+  const fs::path script = write("rate.txt", "wait 6\ntap rate\nwait 0.5\n");
+  for (const bool gate : {true, false}) {
+    SCOPED_TRACE(gate ? "with the question" : "--no-gate");
+    const fs::path trace = dir_ / (gate ? "gate.jsonl" : "nogate.jsonl");
+    std::vector<std::string> args = {"--headless", "--script", script.string(), "--trace",
+                                     trace.string()};
+    if (!gate) args.push_back("--no-gate");
+    const Outcome o = run(args);
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::vector<std::string> seen;
+    for (const auto& e : readTrace(trace)) {
+      if (e["event"] == "gate") seen.push_back("gate " + e["state"].get<std::string>());
+      if (e["event"] == "store") seen.push_back("store");
+    }
+    EXPECT_EQ(seen,
+              gate ? std::vector<std::string>{"gate open"} : std::vector<std::string>{"store"});
+  }
+}
+
 // The seed each window launch chose for itself, from its trace ("seed N"); empty when none.
 std::string launchSeed(const fs::path& trace) {
   for (const auto& e : readTrace(trace))

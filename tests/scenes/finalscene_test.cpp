@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "gate_checks.hpp"
 #include "levels/shop/finalscene.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/sprite.hpp"
@@ -377,6 +378,8 @@ TEST_F(FinalScene, TheEndButtonsLeadHomeToTheStoreAndBackToTheLevels) {
   ASSERT_FALSE(id.empty());
   ASSERT_TRUE(p.tap("rateus"));
   p.wait(0.5);
+  EXPECT_EQ(p.count("store"), 0);  // not before a grown-up has answered
+  ASSERT_TRUE(answerGate(p));
   const auto stores = p.events("store");
   ASSERT_EQ(stores.size(), 1u);
   const std::string url = stores[0]["url"];

@@ -1,5 +1,7 @@
 // The main menu played as a child (and a parent) would: the intro, Play and the loading bar, the
-// privacy notice, the rate button, the exit dialog and the music keeper.
+// privacy notice, the rate button, the exit dialog and the music keeper. The notice and the store
+// page wait for the grown-ups' question, which a parent answers here (its own tests are in
+// gate_test.cpp).
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gate_checks.hpp"
 #include "platform/audio/sound_source.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/core/input.hpp"
@@ -93,6 +96,7 @@ TEST_F(MainMenu, PrivacyNoticeDuringLoadingGivesPlayBackWithoutRestartingTheBar)
   const double t0 = p.engine().time().game - 0.25;
   p.wait(1.0);
   ASSERT_TRUE(press("privacybtn"));
+  ASSERT_TRUE(answerGate(p));
   EXPECT_TRUE(p.object("privacy")->activeSelf());
   for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_FALSE(buttonEnabled(p, b)) << b;
   EXPECT_FALSE(ExitDialog::exitcheck);
@@ -107,6 +111,7 @@ TEST_F(MainMenu, PrivacyNoticeDuringLoadingGivesPlayBackWithoutRestartingTheBar)
   // The button takes about 0.1 s (its press animation), the bar 10 / 3 s.
   EXPECT_NEAR(p.engine().time().game - t0, 10.0 / 3.0 + 0.1, 0.08);
   EXPECT_EQ(p.events("ad").size(), 2u);  // init and one interstitial
+  EXPECT_EQ(p.count("store"), 0);
 }
 
 TEST_F(MainMenu, BarEndsTheFrameAfterALongStepAndHoldsWhenTimeStops) {
@@ -134,6 +139,8 @@ TEST_F(MainMenu, BarEndsTheFrameAfterALongStepAndHoldsWhenTimeStops) {
 TEST_F(MainMenu, RateOpensTheStorePageAndStaysInTheMenu) {
   intro();
   ASSERT_TRUE(press("rate"));
+  EXPECT_EQ(p.count("store"), 0);  // not before a grown-up has answered
+  ASSERT_TRUE(answerGate(p));
   const auto store = p.events("store");
   ASSERT_EQ(store.size(), 1u);
   EXPECT_NE(store[0]["url"].get<std::string>().find("id=com.bakeshop.kids"), std::string::npos);
@@ -156,6 +163,7 @@ TEST_F(MainMenu, BackKeyOpensTheExitDialogOnPressAndNoGivesTheButtonsBack) {
   for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
 }
 
+// The dialog's Rate only sends the dialog away: no link, so no grown-ups' question either.
 TEST_F(MainMenu, RateInTheDialogLeavesTheMenuButtonsOffUntilBackAndNo) {
   intro();
   ASSERT_TRUE(p.back());
@@ -164,6 +172,7 @@ TEST_F(MainMenu, RateInTheDialogLeavesTheMenuButtonsOffUntilBackAndNo) {
   p.wait(0.4);
   EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
   EXPECT_EQ(p.count("store"), 0);
+  EXPECT_EQ(p.count("gate"), 0);
   ASSERT_TRUE(press("Play"));
   p.wait(0.5);
   EXPECT_FALSE(p.object("Loading")->activeSelf());
@@ -177,6 +186,7 @@ TEST_F(MainMenu, RateInTheDialogLeavesTheMenuButtonsOffUntilBackAndNo) {
 TEST_F(MainMenu, BackKeyIsIgnoredOverThePrivacyNoticeAndYesQuits) {
   intro();
   ASSERT_TRUE(press("privacybtn"));
+  ASSERT_TRUE(answerGate(p));
   ASSERT_TRUE(p.back());
   p.wait(0.4);
   EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));

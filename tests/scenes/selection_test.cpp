@@ -72,6 +72,38 @@ TEST(Selection, EachKeyIsJudgedOnItsOwn) {
   }
 }
 
+// Only 1 opens a level: any other saved value keeps the padlock on and the button dead, so what
+// the child sees and what a tap does agree.
+TEST(Selection, ASavedValueOtherThanZeroOrOneKeepsTheLevelLocked) {
+  for (const int value : {2, -1, 7}) {
+    SCOPED_TRACE(value);
+    TestPlayer p;
+    open(p, value, value);
+    for (const char* key : {"level2_saves", "level3_saves"}) {
+      EXPECT_TRUE(p.hasLog(std::string(key) + " ==" + std::to_string(value))) << key;
+      EXPECT_FALSE(p.hasLog(std::string(key) + " ==0")) << key;
+      EXPECT_FALSE(p.hasLog(std::string(key) + " ==1")) << key;
+    }
+    for (const char* lock : {"l2d", "l3d"}) EXPECT_FLOAT_EQ(alphaOf(p, lock), 1.0f) << lock;
+    for (const char* button : {"l2", "l3"}) {
+      EXPECT_FALSE(buttonEnabled(p, button)) << button;
+      EXPECT_FALSE(pulsing(p, button)) << button;
+    }
+    ASSERT_TRUE(p.tap("l2"));
+    p.wait(0.5);
+    ASSERT_TRUE(p.tap("l3"));
+    p.wait(0.5);
+    EXPECT_FALSE(p.hasLog("lv2"));
+    EXPECT_FALSE(p.hasLog("lv3"));
+    EXPECT_EQ(adCalls(p), (std::vector<std::string>{"banner"}));
+    EXPECT_EQ(p.engine().sceneName(), "selection");
+    // Level 1 still plays.
+    ASSERT_TRUE(p.tap("l1"));
+    p.wait(0.5);
+    EXPECT_TRUE(p.hasLog("lv1"));
+  }
+}
+
 TEST(Selection, ChoosingALevelHidesTheBannerSetsLvAndAsksForItsFirstScene) {
   struct Case {
     const char* button;

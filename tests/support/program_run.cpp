@@ -13,7 +13,7 @@ namespace bake {
 namespace fs = std::filesystem;
 
 std::string slurp(const fs::path& file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();

@@ -11,6 +11,7 @@
 #include "platform/services/app.hpp"
 #include "platform/services/store_link.hpp"
 #include "platform/tween/tween.hpp"
+#include "shell/parental_gate.hpp"
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"
@@ -103,8 +104,9 @@ void finalscene::homebtn() {
   engine().loadScene("mainmenu");
 }
 
+// The store page is for grown-ups: it opens once the grown-ups' question is answered.
 void finalscene::rateusbtn() {
-  engine().service<StoreLink>().open(rateUsLink);
+  ParentalGate::ask(scene(), [this] { engine().service<StoreLink>().open(rateUsLink); });
 }
 
 void finalscene::replaybtn() {

@@ -33,13 +33,21 @@ const ClipInfo* SoundSource::lookUp(const std::string& name) const {
   return info;
 }
 
+bool SoundSource::muted() const {
+  const auto* mix = engine().findService<AudioMix>();
+  return mix && !mix->on(channel);
+}
+
 void SoundSource::play() {
   const ClipInfo* info = lookUp(clip);
   if (!info) return;
-  if (auto* device = engine().findService<AudioDevice>()) device->play(*this, *info, volume, loop);
+  const bool silent = muted();
+  if (auto* device = engine().findService<AudioDevice>(); device && !silent)
+    device->play(*this, *info, volume, loop);
   playing_ = true;
   endsAt_ = engine().time().real + info->seconds;
-  engine().events().each([&](EngineObserver& o) { o.onSound(gameObject().name(), info->name); });
+  const SoundPlayed played{gameObject().name(), info->name, silent};
+  engine().events().each([&](EngineObserver& o) { o.onSoundPlayed(played); });
 }
 
 void SoundSource::stop() {
@@ -55,9 +63,11 @@ void SoundSource::stop() {
 void SoundSource::playOneShot(const std::string& clipName, float volumeScale) {
   const ClipInfo* info = lookUp(clipName);
   if (!info) return;
-  if (auto* device = engine().findService<AudioDevice>())
+  const bool silent = muted();
+  if (auto* device = engine().findService<AudioDevice>(); device && !silent)
     device->playOneShot(*this, *info, volume * volumeScale);
-  engine().events().each([&](EngineObserver& o) { o.onSound(gameObject().name(), info->name); });
+  const SoundPlayed played{gameObject().name(), info->name, silent};
+  engine().events().each([&](EngineObserver& o) { o.onSoundPlayed(played); });
 }
 
 bool SoundSource::isPlaying() const {

@@ -1,10 +1,13 @@
 // Sound sources hold what should be playing; the AudioDevice service (the front end's mixer, or
-// the silent one) turns their changes into sound. Every play and stop is also a trace event.
+// the silent one) turns their changes into sound. Every play and stop is also a trace event. A
+// source whose channel the AudioMix has switched off plays and stops all the same, but sends
+// nothing to the device.
 #pragma once
 
 #include <string>
 #include <unordered_map>
 
+#include "platform/audio/audio_mix.hpp"
 #include "platform/core/component.hpp"
 
 namespace bake {
@@ -54,6 +57,8 @@ class SoundSource : public Component {
   float volume = 1.0f;
   bool loop = false;
   bool playOnAwake = false;
+  // The music keeper puts its own source on the music channel; every other source is a sound.
+  SoundChannel channel = SoundChannel::Sounds;
 
   void play();
   void stop();
@@ -62,6 +67,8 @@ class SoundSource : public Component {
   // The source's own clip is playing (a looping clip until stopped; otherwise for its length in
   // real time).
   bool isPlaying() const;
+  // Its channel is switched off: what it plays is not sent to the audio device.
+  bool muted() const;
 
  private:
   const ClipInfo* lookUp(const std::string& name) const;

@@ -23,7 +23,8 @@ void setupEngine(Engine& engine, const EngineConfig& config, const ComponentRegi
   // The store reports an unreadable settings file to the log itself, as it moves it aside.
   const std::filesystem::path settingsFile =
       config.dataFolder.empty() ? std::filesystem::path() : config.dataFolder / "settings.json";
-  engine.addService(std::make_shared<SettingsStore>(settingsFile, engine.log(), engine.events()));
+  auto& settings = engine.addService(
+      std::make_shared<SettingsStore>(settingsFile, engine.log(), engine.events()));
   engine.addService(std::make_shared<AdService>(engine.events()));
   engine.addService(std::make_shared<StoreLink>(engine.events(), config.storeLinkTemplate.empty()
                                                                      ? StoreLink::kDefaultTemplate
@@ -41,6 +42,11 @@ void setupEngine(Engine& engine, const EngineConfig& config, const ComponentRegi
   engine.addService(std::make_shared<Materials>());
   // Silent until a front end installs its own device in its place.
   engine.addService(std::make_shared<AudioDevice>());
+  // The music and sounds switches as they were left (on unless saved as 0).
+  auto mix = std::make_shared<AudioMix>();
+  mix->set(SoundChannel::Music, settings.getInt(AudioMix::kMusicKey, 1) != 0);
+  mix->set(SoundChannel::Sounds, settings.getInt(AudioMix::kSoundsKey, 1) != 0);
+  engine.addService(std::move(mix));
 
   engine.seedRandom(config.seed);
   engine.setSceneSource(std::make_unique<SceneFileSource>(

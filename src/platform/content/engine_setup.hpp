@@ -1,6 +1,7 @@
 // Everything an Engine needs before its first frame, in one place for both front ends and the
 // tests: the systems (pointer delivery, tweens, physics), the services (settings store, ads,
-// store link, app, catalogues, materials, a silent audio device) and the scene source.
+// store link, app, catalogues, materials, a silent audio device and the music and sounds switches
+// read from the settings) and the scene source.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace bake {
 
 struct EngineConfig {
   std::filesystem::path assetFolder = BAKE_ASSET_DIR;  // scenes/, sprites/, sounds/
-  std::filesystem::path dataFolder;   // settings.json lives here; empty: settings in memory only
+  std::filesystem::path dataFolder;  // settings.json lives here; empty: settings in memory only
   std::uint64_t seed = 1;
   std::string storeLinkTemplate;      // empty: the default
   std::filesystem::path sceneFolder;  // empty: assetFolder / "scenes"

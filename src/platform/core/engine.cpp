@@ -40,6 +40,12 @@ bool Engine::loadSceneNow(const std::string& name) {
   return true;
 }
 
+void Engine::logFailure(const std::exception& e) {
+  if (dynamic_cast<const MissingObject*>(&e))
+    events_.each([&](EngineObserver& o) { o.onMissingObject(e.what()); });
+  log_.error(e.what());
+}
+
 bool Engine::send(GameObject& target, std::string_view name, std::optional<int> arg) {
   std::vector<Component*> comps;
   for (auto& c : target.components()) comps.push_back(c.get());
@@ -50,7 +56,7 @@ bool Engine::send(GameObject& target, std::string_view name, std::optional<int> 
       answered = c->receive(name, arg) || answered;
     } catch (const std::exception& e) {
       answered = true;
-      log_.error(e.what());
+      logFailure(e);
     }
   }
   if (!answered)
@@ -65,7 +71,7 @@ bool Engine::send(Component& target, std::string_view name, std::optional<int> a
     answered = !target.removed() && target.receive(name, arg);
   } catch (const std::exception& e) {
     answered = true;
-    log_.error(e.what());
+    logFailure(e);
   }
   if (!answered && !target.removed())
     log_.error(std::string(target.typeName()) + " on \"" + target.gameObject().name() +
@@ -221,7 +227,7 @@ void Engine::resumeRoutine(std::size_t index) {
     try {
       std::rethrow_exception(root.promise().error);
     } catch (const std::exception& e) {
-      log_.error(e.what());
+      logFailure(e);
     } catch (...) {
       log_.error("a routine failed");
     }

@@ -140,9 +140,12 @@ class Engine {
     try {
       f();
     } catch (const std::exception& e) {
-      log_.error(e.what());
+      logFailure(e);
     }
   }
+  // Writes the error of a failed step to the log; a MissingObject is announced to the observers
+  // first (onMissingObject).
+  void logFailure(const std::exception& e);
 
   // Runs one frame: dt is the game time step before scaling, realDt the real time step.
   void step(float dt, float realDt);

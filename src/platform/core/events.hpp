@@ -13,10 +13,19 @@ struct AdCall {
   bool consent = false;  // "init" only
 };
 
+struct SoundPlayed {
+  std::string source;
+  std::string clip;
+  bool muted = false;  // its channel is switched off: nothing reached the audio device
+};
+
 class EngineObserver {
  public:
   virtual ~EngineObserver() = default;
   virtual void onScene(const std::string& /*name*/) {}
+  // Every sound a source plays, muted or not; by default handed on to onSound, for listeners
+  // that only count what was played.
+  virtual void onSoundPlayed(const SoundPlayed& s) { onSound(s.source, s.clip); }
   virtual void onSound(const std::string& /*source*/, const std::string& /*clip*/) {}
   virtual void onSoundStop(const std::string& /*source*/) {}
   virtual void onParticles(const std::string& /*emitter*/) {}
@@ -25,6 +34,11 @@ class EngineObserver {
   virtual void onSetting(const std::string& /*key*/, int /*value*/) {}
   virtual void onStore(const std::string& /*url*/) {}
   virtual void onQuit() {}
+  // A step stopped at a scene object it did not find (a MissingObject error); the error's log
+  // line follows at once. Tools that watch the log for faults tell the two kinds apart by it.
+  virtual void onMissingObject(const std::string& /*what*/) {}
+  // The grown-ups' question: "open", then "passed" (right answer) or "closed" (anything else).
+  virtual void onGate(const std::string& /*state*/) {}
 };
 
 // Fans every event out to the listeners in the order they were added.

@@ -47,10 +47,12 @@ void readRange(Fields& f, const std::string& minKey, float& lo, const std::strin
 }  // namespace
 
 void ParticleEmitter::configure(Fields& f) {
+  const std::string most = std::to_string(kMaxParticles);
   f.get("burst", burst);
-  if (burst < 0) f.fail("burst", "expected a count of 0 or more");
+  if (burst < 0 || burst > kMaxParticles) f.fail("burst", "expected a count from 0 to " + most);
   f.get("rate", rate);
-  if (rate < 0.0f) f.fail("rate", "expected a rate of 0 or more");
+  if (!(rate >= 0.0f && rate <= static_cast<float>(kMaxParticles)))
+    f.fail("rate", "expected a rate from 0 to " + most + " a second");
   f.get("duration", duration);
   f.get("looping", looping);
   f.get("playOnAwake", playOnAwake);
@@ -160,6 +162,7 @@ void ParticleEmitter::update() {
 }
 
 void ParticleEmitter::emit(int count) {
+  count = std::min(count, kMaxParticles - static_cast<int>(particles_.size()));
   if (count <= 0) return;
   const Vec3 origin = gameObject().position();
   particles_.reserve(particles_.size() + static_cast<std::size_t>(count));

@@ -33,6 +33,11 @@ class ParticleEmitter : public Component {
   void awake() override;
   void update() override;
 
+  // The most particles one emitter keeps alive at once; a burst, or a second of `rate`, may be no
+  // larger. The game's effects use a few dozen: a scene file asking for millions would stop
+  // the game while they are made and every frame after.
+  static constexpr int kMaxParticles = 1000;
+
   // Settings.
   int burst = 30;         // particles emitted at once when played
   float rate = 0.0f;      // particles per second while emitting
@@ -58,7 +63,8 @@ class ParticleEmitter : public Component {
   // emitter's generator from `seed` (or the object's name) and the number of plays so far.
   // An emitter that is still emitting keeps playing as it is; a flowing one (rate or looping)
   // whose emission has ended but whose particles still live starts its emission again, without
-  // a burst. A burst-only emitter bursts on every play.
+  // a burst. A burst-only emitter bursts on every play. With kMaxParticles alive, no more are
+  // born until some have died.
   void play(bool withChildren = true);
   // Ends the emission; particles alive live out their lifetime.
   void stop(bool withChildren = true);

@@ -1,6 +1,7 @@
 #include "platform/render/sprite_animator.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/fields.hpp"
@@ -28,9 +29,12 @@ SpriteAnimator::Clip readClip(const nlohmann::json& j, const std::string& pointe
         clip.frames.push_back(value[i].get<std::string>());
       }
     } else if (key == "fps") {
-      if (!value.is_number() || value.get<double>() <= 0.0)
+      // Above 0 and within a float, also once converted (1e300 does not fit, 1e-300 becomes 0).
+      const double fps = value.is_number() ? value.get<double>() : 0.0;
+      if (!(fps > 0.0) || fps > std::numeric_limits<float>::max() ||
+          !(static_cast<float>(fps) > 0.0f))
         throw SceneFileError(at, "expected a positive number");
-      clip.fps = value.get<float>();
+      clip.fps = static_cast<float>(fps);
     } else if (key == "loop") {
       if (!value.is_boolean()) throw SceneFileError(at, "expected true or false");
       clip.loop = value.get<bool>();
@@ -70,14 +74,17 @@ void SpriteAnimator::update() {
     return;
   }
   clipTime_ += engine().time().delta;
-  const int count = static_cast<int>(clip->frames.size());
-  int frame = static_cast<int>(std::floor(clipTime_ * clip->fps + kFrameEpsilon));
+  // Counted in double and brought into the clip before it becomes an int, so a fast clip or a
+  // long run never overflows the frame number.
+  const double count = static_cast<double>(clip->frames.size());
+  double reached = std::floor(clipTime_ * clip->fps + kFrameEpsilon);
   if (clip->loop) {
-    frame %= count;
-  } else if (frame >= count) {
-    frame = count - 1;
+    reached = std::fmod(reached, count);
+  } else if (reached >= count) {
+    reached = count - 1;
     playing_ = false;
   }
+  const int frame = static_cast<int>(reached);
   if (frame != frame_) {
     frame_ = frame;
     showFrame();

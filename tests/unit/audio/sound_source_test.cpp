@@ -135,6 +135,71 @@ TEST(SoundSource, PlayOnAwakeFromTheSceneFileAndDestroyTellsTheDevice) {
             (std::vector<std::string>{"play BgMusic music 0.800000 loop", "gone BgMusic"}));
 }
 
+// Records whether each sound was muted.
+struct MutedTrace : EngineObserver {
+  void onSoundPlayed(const SoundPlayed& s) override {
+    events.push_back(s.source + " " + s.clip + (s.muted ? " muted" : ""));
+  }
+  std::vector<std::string> events;
+};
+
+TEST(SoundSource, AChannelSwitchedOffPlaysInTheGameButSendsNothingToTheDevice) {
+  Rig r;
+  MutedTrace muted;
+  r.e.events().add(&muted);
+  auto& mix = r.e.addService(std::make_shared<AudioMix>());
+  auto& voice = r.source("hurrah", "hurrah");
+  auto& music = r.source("BgSound", "music");
+  music.channel = SoundChannel::Music;
+  music.loop = true;
+
+  struct Case {
+    const char* what;
+    bool musicOn, soundsOn;
+    std::vector<std::string> device;  // what the device is sent for a play, a one-shot, a loop
+    std::vector<std::string> seen;    // what listeners are told
+  };
+  const Case cases[] = {
+      {"both on",
+       true,
+       true,
+       {"play hurrah hurrah 1.000000", "once hurrah tap 1.000000",
+        "play BgSound music 1.000000 loop"},
+       {"hurrah hurrah", "hurrah tap", "BgSound music"}},
+      {"sounds off",
+       true,
+       false,
+       {"play BgSound music 1.000000 loop"},
+       {"hurrah hurrah muted", "hurrah tap muted", "BgSound music"}},
+      {"music off",
+       false,
+       true,
+       {"play hurrah hurrah 1.000000", "once hurrah tap 1.000000"},
+       {"hurrah hurrah", "hurrah tap", "BgSound music muted"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mix.set(SoundChannel::Music, c.musicOn);
+    mix.set(SoundChannel::Sounds, c.soundsOn);
+    r.device->calls.clear();
+    muted.events.clear();
+    voice.play();
+    voice.playOneShot("tap");
+    music.play();
+    EXPECT_EQ(r.device->calls, c.device);
+    EXPECT_EQ(muted.events, c.seen);
+    // A muted source still plays for its length, as the game's steps expect.
+    EXPECT_TRUE(voice.isPlaying());
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(voice.muted(), !c.soundsOn);
+    EXPECT_EQ(music.muted(), !c.musicOn);
+    r.frames(40);  // the voice ends
+    EXPECT_FALSE(voice.isPlaying());
+    music.stop();
+  }
+  r.e.events().remove(&muted);
+}
+
 TEST(SoundSource, WorksWithoutAnAudioDevice) {
   Engine e;
   auto& catalog = e.addService(std::make_shared<SoundCatalog>());

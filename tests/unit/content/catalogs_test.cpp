@@ -76,6 +76,12 @@ TEST(SpriteCatalogFiles, ProblemsNameTheFileAndTheEntry) {
        {"1.json: line 2, column 8: syntax error while parsing value - unexpected '}'; expected "
         "'[', '{', or a literal"},
        {"a"}},
+      {"a number too large for any number type",
+       {{"1.json", "{\"sprites\": {\n  \"a\": {\"file\": \"a.svg\", \"size\": [1e400, 1]}}}"},
+        {"2.json", R"({"sprites": {"b": {"file": "b.svg", "size": [1e300, 1]}}})"}},
+       {"1.json: line 2, column 35: number overflow parsing '1e400'",
+        "2.json: /sprites/b/size: expected [width, height], both above 0"},
+       {}},
       {"wrong shape",
        {{"1.json", R"({"sprite": {}})"}},
        {"1.json: /sprite: unknown field",
@@ -136,6 +142,15 @@ TEST(SoundCatalogFile, ReadsClipsAndReportsBadOnes) {
   std::vector<std::string> names;
   for (const auto& [name, info] : catalog.all()) names.push_back(name);
   EXPECT_THAT(names, UnorderedElementsAre("pop", "gone"));
+
+  TempFolder huge;
+  writeFile(huge / "pop.ogg", "x");
+  writeFile(huge / "catalog.json", R"({"clips": {"pop": {"file": "pop.ogg", "seconds": 1e999}}})");
+  SoundCatalog overflowing;
+  EXPECT_THAT(loadSoundCatalog(huge.path(), overflowing),
+              ElementsAre((huge / "catalog.json").string() +
+                          ": line 1, column 50: number overflow parsing '1e999'"));
+  EXPECT_THAT(overflowing.all(), IsEmpty());
 
   TempFolder empty;
   SoundCatalog none;

@@ -63,6 +63,12 @@ TEST(SceneFile, BadFilesAreOneMessageNamingFilePointerAndProblem) {
        ": /objects/0/children/1/components/0/type: unknown component type \"Nope\""},
       {R"({"objects": [{"name": "a", "components": [{"type": "Camera", "halfHeight": "3"}]}]})",
        ": /objects/0/components/0/halfHeight: expected a number"},
+      {"{\"objects\": [\n  {\"name\": \"a\", \"position\": [0, 1e400]}\n]}",
+       ": line 2, column 33: number overflow parsing '1e400'"},
+      {R"({"objects": [{"name": "a", "position": [0, 1e300]}]})",
+       ": /objects/0/position: expected [x, y] or [x, y, z]"},
+      {R"({"objects": [{"name": "a", "components": [{"type": "Camera", "halfHeight": 1e39}]}]})",
+       ": /objects/0/components/0/halfHeight: expected a number"},
   };
   for (const auto& [text, problem] : cases) EXPECT_EQ(errorOf(text), kFile + problem);
 }

@@ -75,5 +75,37 @@ TEST(MissingObject, StepStopsAtTheFailedLookupAndKeepsWhatItDid) {
   EXPECT_EQ(logs.errors.size(), 4u);
 }
 
+// Tools that watch the log for faults tell a step's missing object from any other error: the
+// observers hear of a missing object just before its log line, and of nothing else.
+TEST(MissingObject, IsAnnouncedToObserversJustBeforeItsLogLine) {
+  struct Listener : EngineObserver {
+    std::vector<std::string>* seen;
+    explicit Listener(std::vector<std::string>* s) : seen(s) {}
+    void onMissingObject(const std::string& what) override { seen->push_back("missing " + what); }
+  };
+  Engine e;
+  std::vector<std::string> seen;
+  Listener listener(&seen);
+  e.events().add(&listener);
+  e.log().addSink([&](LogLevel, const std::string& text) { seen.push_back("log " + text); });
+  auto& o = e.scene().create("o");
+  auto& r = o.add<Recorder>();
+  const std::string missing = "no active object named \"nobody\"";
+  e.send(o, "fail");  // from a message
+  EXPECT_EQ(seen, (std::vector<std::string>{"missing " + missing, "log " + missing}));
+  seen.clear();
+  r.onUpdate = [&] { e.scene().require("nobody"); };  // from an update
+  frames(e, 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"missing " + missing, "log " + missing}));
+  seen.clear();
+  r.onUpdate = [] { throw std::runtime_error("broken"); };  // any other failure
+  frames(e, 1);
+  e.send(o, "nosuchstep");
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], "log broken");
+  EXPECT_NE(seen[1].find("nosuchstep"), std::string::npos);
+  e.events().remove(&listener);
+}
+
 }  // namespace
 }  // namespace bake::test

@@ -106,6 +106,9 @@ TEST(ScriptParser, ReportsEachBadLineWithItsNumber) {
       {"tap 1.2.3 4", "\"1.2.3\" is not a number"},
       {"tap 1 y", "\"y\" is not a number"},
       {"press -inf 0", "\"-inf\" is not a number"},
+      {"tap 1e39 0", "\"1e39\" is too large for a position"},
+      {"move 0 -1e300 0.5", "\"-1e300\" is too large for a position"},
+      {"drag salt 1e39 1", "too large for a position"},
       {"move", "wrong number of arguments (expected: move TARGET [S])"},
       {"move bowl 1 2", "wrong number of arguments"},
       {"move 1 2 fast", "\"fast\" is not a number"},
@@ -129,6 +132,9 @@ TEST(ScriptParser, ReportsEachBadLineWithItsNumber) {
       {"probe \"open", "a quoted name is not closed"},
       {"tap \"a\"b", "must be followed by a space"},
       {"tap \"\"", "an empty name"},
+      {"probe \"\"", "an empty name"},
+      {"drag \"\" bowl", "an empty name"},
+      {"drag salt \"\"", "an empty name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -41,6 +41,16 @@ TEST(TraceWriter, WritesEachEventKindWithExactlyItsKeys) {
       {"sound",
        hub([](EngineObserver& o) { o.onSound("hurrah", "hurrah"); }),
        {{"event", "sound"}, {"source", "hurrah"}, {"clip", "hurrah"}}},
+      {"sound, as a source plays it",
+       hub([](EngineObserver& o) {
+         o.onSoundPlayed({"hurrah", "hurrah", false});
+       }),
+       {{"event", "sound"}, {"source", "hurrah"}, {"clip", "hurrah"}}},
+      {"muted sound",
+       hub([](EngineObserver& o) {
+         o.onSoundPlayed({"touch", "click", true});
+       }),
+       {{"event", "sound"}, {"source", "touch"}, {"clip", "click"}, {"muted", true}}},
       {"sound_stop",
        hub([](EngineObserver& o) { o.onSoundStop("BgSound"); }),
        {{"event", "sound_stop"}, {"source", "BgSound"}}},
@@ -82,6 +92,9 @@ TEST(TraceWriter, WritesEachEventKindWithExactlyItsKeys) {
        hub([](EngineObserver& o) { o.onStore("https://s/?id=a%20b"); }),
        {{"event", "store"}, {"url", "https://s/?id=a%20b"}}},
       {"quit", hub([](EngineObserver& o) { o.onQuit(); }), {{"event", "quit"}}},
+      {"gate",
+       hub([](EngineObserver& o) { o.onGate("passed"); }),
+       {{"event", "gate"}, {"state", "passed"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

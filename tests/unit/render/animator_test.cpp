@@ -94,6 +94,8 @@ TEST(SpriteAnimator, ClipsAreReadFromTheSceneFile) {
            Bad{R"({"clips": {"name": "x"}})", "/c/clips"},
            Bad{R"({"clips": [{"name": "x", "frames": ["a", 3]}]})", "/c/clips/0/frames/1"},
            Bad{R"({"clips": [{"name": "x", "fps": 0}]})", "/c/clips/0/fps"},
+           Bad{R"({"clips": [{"name": "x", "fps": 1e300}]})", "/c/clips/0/fps"},
+           Bad{R"({"clips": [{"name": "x", "fps": 1e-300}]})", "/c/clips/0/fps"},
            Bad{R"({"clips": [{"frames": []}]})", "/c/clips/0/name"},
            Bad{R"({"clips": [{"name": "x", "speed": 2}]})", "/c/clips/0/speed"},
            Bad{R"({"clips": [{"name": "x"}], "defaultClip": "y"})", "/c/defaultClip"},

@@ -175,6 +175,31 @@ TEST(ParticleEmitter, AFlowingEmitterPlayedAgainKeepsFlowingWithoutANewBurst) {
   EXPECT_EQ(red.particles().size(), 40u);
 }
 
+// However long its particles live and however often it is played, one emitter never holds more
+// than kMaxParticles: new ones wait until old ones die.
+TEST(ParticleEmitter, KeepsNoMoreThanItsLimitAlive) {
+  constexpr std::size_t kMost = ParticleEmitter::kMaxParticles;
+  Engine e;
+  auto& flow = confetti(e, "flow");
+  flow.burst = ParticleEmitter::kMaxParticles;
+  flow.rate = static_cast<float>(ParticleEmitter::kMaxParticles);
+  flow.looping = true;
+  flow.lifetimeMin = flow.lifetimeMax = 2.0f;
+  flow.play();
+  EXPECT_EQ(flow.particles().size(), kMost);
+  frames(e, 60);
+  EXPECT_EQ(flow.particles().size(), kMost);
+  // The burst dies at 2 s; the flow fills the room it left within a second, and no more.
+  frames(e, 150);
+  EXPECT_EQ(flow.particles().size(), kMost);
+  EXPECT_TRUE(flow.isEmitting());
+
+  auto& cheer = confetti(e, "cheer");
+  cheer.lifetimeMin = cheer.lifetimeMax = 100.0f;
+  for (int i = 0; i < 80; ++i) cheer.play();
+  EXPECT_EQ(cheer.particles().size(), kMost);
+}
+
 TEST(ParticleEmitter, PlayOnAwakeAndSettingsFromTheSceneFile) {
   const auto json = nlohmann::json::parse(R"json({
     "burst": 5, "rate": 2, "duration": 3, "looping": true, "playOnAwake": true,
@@ -201,7 +226,8 @@ TEST(ParticleEmitter, PlayOnAwakeAndSettingsFromTheSceneFile) {
   }
 
   for (const char* bad :
-       {R"({"seed": -1})", R"({"lifetimeMin": 2, "lifetimeMax": 1})", R"({"burst": -3})"}) {
+       {R"({"seed": -1})", R"({"lifetimeMin": 2, "lifetimeMax": 1})", R"({"burst": -3})",
+        R"({"burst": 1001})", R"({"burst": 2147483647})", R"({"rate": -1})", R"({"rate": 1e9})"}) {
     const auto j = nlohmann::json::parse(bad);
     Fields bf(j, "/x");
     ParticleEmitter b;

@@ -1,5 +1,7 @@
 #include "platform/services/settings_store.hpp"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -59,15 +61,28 @@ TEST(SettingsStore, EmptyPathKeepsValuesInMemoryOnly) {
 }
 
 TEST(SettingsStore, UnreadableFileIsKeptAsideReportedAndNeverOverwritten) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"not JSON", "{\"level2_saves\": 1"},
-      {"empty", ""},
-      {"not an object", "[1, 2]"},
-      {"a fraction", "{\"level2_saves\": 1.5}"},
-      {"a string", "{\"level2_saves\": \"1\"}"},
-      {"too big for an int", "{\"level2_saves\": 99999999999}"},
+  struct Case {
+    std::string label;
+    std::string text;
+    std::string reason;  // what the report says is wrong, and where
   };
-  for (const auto& [label, text] : cases) {
+  const std::vector<Case> cases = {
+      {"not JSON", "{\"level2_saves\": 1", "line 1, column 19: syntax error"},
+      {"empty", "", "line 1, column 1: syntax error"},
+      {"not an object", "[1, 2]", "not a JSON object"},
+      {"a fraction", "{\"level2_saves\": 1.5}", "/level2_saves: expected a whole number"},
+      {"a string", "{\"level2_saves\": \"1\"}", "/level2_saves: expected a whole number"},
+      {"too big for an int", "{\"level2_saves\": 99999999999}",
+       "/level2_saves: expected a whole number from -2147483648 to 2147483647"},
+      {"a whole number written as a large float", "{\"level3_saves\": 3e10}",
+       "/level3_saves: expected a whole number"},
+      {"too big for a double", "{\"level2_saves\": 1e400}",
+       "line 1, column 18: number overflow parsing '1e400'"},
+      {"too many digits for any number",
+       "{\"level2_saves\": 1,\n \"x\": -" + std::string(400, '9') + "}",
+       "line 2, column 7: number overflow parsing '-999"},
+  };
+  for (const auto& [label, text, reason] : cases) {
     SCOPED_TRACE(label);
     TempFolder dir;
     const fs::path file = dir / "settings.json";
@@ -81,6 +96,7 @@ TEST(SettingsStore, UnreadableFileIsKeptAsideReportedAndNeverOverwritten) {
     ASSERT_EQ(host.lines.errors.size(), 1u);
     EXPECT_THAT(host.lines.errors[0], HasSubstr(file.string()));
     EXPECT_THAT(host.lines.errors[0], HasSubstr(aside.string()));
+    EXPECT_THAT(host.lines.errors[0], HasSubstr(reason));
     EXPECT_EQ(store.loadProblem(), host.lines.errors[0]);
     EXPECT_EQ(readFile(aside), text);
     EXPECT_EQ(readFile(dir / "settings.json.unreadable-1"), "an earlier one");
@@ -93,20 +109,42 @@ TEST(SettingsStore, UnreadableFileIsKeptAsideReportedAndNeverOverwritten) {
   }
 }
 
+// The names in a folder that start with `prefix`.
+std::vector<std::string> namesStarting(const fs::path& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(SettingsStore, FailedWriteReturnsFalseAndLeavesTheOldFileIntact) {
   // Permissions do not stop root, so the failures are made with things in the way.
   struct Case {
     std::string label;
-    std::function<void(const fs::path& dir)> block;
+    std::function<void(const fs::path& dir, SettingsStore& store)> block;
+    std::string reported;
   };
   const std::vector<Case> cases = {
-      {"the temporary file's path is a folder",
-       [](const fs::path& dir) { fs::create_directories(dir / "data" / "settings.json.tmp"); }},
+      {"the temporary file cannot be created",
+       [](const fs::path&, SettingsStore& store) {
+         store.useTemporaryNames([] { return std::string(300, 'x'); });  // too long a name
+       },
+       "cannot create"},
+      {"every temporary name tried is taken",
+       [](const fs::path& dir, SettingsStore& store) {
+         fs::create_directories(dir / "data" / "settings.json.tmp-taken");
+         store.useTemporaryNames([] { return std::string("taken"); });
+       },
+       "is taken"},
       {"the settings file's path is a folder",
-       [](const fs::path& dir) {
+       [](const fs::path& dir, SettingsStore&) {
          fs::remove(dir / "data" / "settings.json");
          fs::create_directories(dir / "data" / "settings.json" / "inside");
-       }},
+       },
+       "cannot replace"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -116,18 +154,90 @@ TEST(SettingsStore, FailedWriteReturnsFalseAndLeavesTheOldFileIntact) {
     SettingsStore store(file, host.log, host.hub);
     ASSERT_TRUE(store.setInt("level2_saves", 1));
     const std::string before = fs::is_regular_file(file) ? readFile(file) : "";
-    c.block(dir.path());
+    c.block(dir.path(), store);
 
     EXPECT_FALSE(store.setInt("level2_saves", 2));
     EXPECT_EQ(store.getInt("level2_saves"), 2);  // kept in memory for this run
     ASSERT_EQ(host.lines.errors.size(), 1u);
     EXPECT_THAT(host.lines.errors[0], HasSubstr("settings not saved"));
+    EXPECT_THAT(host.lines.errors[0], HasSubstr(c.reported));
     EXPECT_THAT(host.events.events, ElementsAre("setting level2_saves=1"));
     if (fs::is_regular_file(file)) {
       EXPECT_EQ(readFile(file), before);
     }
-    EXPECT_FALSE(fs::is_regular_file(dir / "data" / "settings.json.tmp"));
+    // The failed save took its temporary file away with it.
+    for (const std::string& name : namesStarting(dir / "data", "settings.json.tmp"))
+      EXPECT_TRUE(fs::is_directory(dir / "data" / name)) << name;
   }
+}
+
+// Whatever sits at a name a save might use (the fixed name of earlier versions, or a name an
+// attacker guessed), a save never writes through it.
+TEST(SettingsStore, LinksAtTemporaryNamesAreNeverFollowed) {
+  TempFolder dir;
+  const fs::path file = dir / "settings.json";
+  writeFile(dir / "precious.txt", "not to be touched");
+  fs::create_symlink(dir / "precious.txt", dir / "settings.json.tmp");
+  fs::create_symlink(dir / "precious.txt", dir / "settings.json.tmp-guessed1");
+  fs::create_symlink(dir / "made-through-a-link", dir / "settings.json.tmp-guessed2");
+  Host host;
+  SettingsStore store(file, host.log, host.hub);
+  std::vector<std::string> tried;
+  int fresh = 0;
+  store.useTemporaryNames([&] {
+    // Every save first tries the two planted names.
+    static const std::string kPlanted[] = {"guessed1", "guessed2"};
+    const std::string name =
+        tried.size() % 3 < 2 ? kPlanted[tried.size() % 3] : "fresh" + std::to_string(++fresh);
+    tried.push_back(name);
+    return name;
+  });
+  for (int value : {1, 2, 3}) {
+    SCOPED_TRACE(value);
+    EXPECT_TRUE(store.setInt("level2_saves", value));
+    EXPECT_EQ(readFile(dir / "precious.txt"), "not to be touched");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "made-through-a-link")));
+    EXPECT_TRUE(fs::is_symlink(dir / "settings.json.tmp"));
+    EXPECT_TRUE(fs::is_symlink(dir / "settings.json.tmp-guessed1"));
+    EXPECT_TRUE(fs::is_symlink(dir / "settings.json.tmp-guessed2"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    Host next;
+    EXPECT_EQ(SettingsStore(file, next.log, next.hub).getInt("level2_saves"), value);
+  }
+  EXPECT_EQ(tried.size(), 9u);
+  EXPECT_THAT(host.lines.errors, IsEmpty());
+}
+
+// A killed save leaves its temporary file; a store that starts removes those a minute old, and
+// leaves alone what is younger (another copy's save in progress) or not a leftover of its own.
+TEST(SettingsStore, StartingRemovesTemporaryFilesAMinuteOld) {
+  TempFolder dir;
+  const fs::path file = dir / "settings.json";
+  writeFile(file, "{\"level2_saves\": 1}");
+  const auto now = fs::file_time_type::clock::now();
+  const auto stale = now - SettingsStore::kStaleTemporaryAge - std::chrono::seconds(1);
+  const auto age = [&](const std::string& name, fs::file_time_type when) {
+    writeFile(dir / name, "{\"level2_saves\": 0}");
+    fs::last_write_time(dir / name, when);
+  };
+  age("settings.json.tmp-killed01", stale);
+  age("settings.json.tmp-killed02", now - std::chrono::hours(24 * 30));
+  age("settings.json.tmp-writing1", now - std::chrono::seconds(5));
+  age("settings.json.unreadable-1", stale);  // kept aside: never removed
+  age("settings.json.tmp", stale);           // not a name this store makes
+  age("other.json.tmp-killed03", stale);     // another file's
+  fs::create_directories(dir / "settings.json.tmp-folder");
+  fs::last_write_time(dir / "settings.json.tmp-folder", stale);
+  fs::create_symlink(dir / "settings.json.unreadable-1", dir / "settings.json.tmp-link");
+
+  Host host;
+  SettingsStore store(file, host.log, host.hub);
+  EXPECT_EQ(store.getInt("level2_saves"), 1);
+  EXPECT_THAT(host.lines.errors, IsEmpty());
+  EXPECT_THAT(namesStarting(dir.path(), ""),
+              ElementsAre("other.json.tmp-killed03", "settings.json", "settings.json.tmp",
+                          "settings.json.tmp-folder", "settings.json.tmp-link",
+                          "settings.json.tmp-writing1", "settings.json.unreadable-1"));
 }
 
 TEST(SettingsStore, DataFolderThatCannotBeMadeFailsTheWrite) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -122,6 +123,8 @@ class LineParser {
       if (looksNumeric(tokens_[1]))
         return failWith("drag needs the NAME of the object to drag first, not a number");
       c.name = tokens_[1].text;
+      // A target without a name is a world point: an empty name would press at (0, 0).
+      if (c.name.empty()) return failWith("an empty name");
       return targetThenSeconds(2, c, "drag NAME TARGET [S]");
     }
     if (word == "release" || word == "back" || word == "backdown" || word == "backup") {
@@ -144,8 +147,7 @@ class LineParser {
     if (word == "probe") {
       c.op = ScriptOp::Probe;
       if (tokens_.size() < 2) return usage("probe NAME");
-      if (!rest(1, c.name)) return false;
-      return true;
+      return rest(1, c.name) && (!c.name.empty() || failWith("an empty name"));
     }
     return failWith("unknown command \"" + word + "\"");
   }
@@ -190,16 +192,24 @@ class LineParser {
     }
     double x = 0.0;
     double y = 0.0;
-    if (!number(i, x)) return 0;
+    if (!coordinate(i, x)) return 0;
     if (i + 1 >= tokens_.size()) {
       failWith(
           "a point needs two numbers, X and Y (a name that looks like a number goes in "
           "double quotes)");
       return 0;
     }
-    if (!number(i + 1, y)) return 0;
+    if (!coordinate(i + 1, y)) return 0;
     out.world = {static_cast<float>(x), static_cast<float>(y)};
     return 2;
+  }
+
+  // A number that a world position (a float) can hold.
+  bool coordinate(std::size_t i, double& out) {
+    if (!number(i, out)) return false;
+    if (std::fabs(out) > std::numeric_limits<float>::max())
+      return failWith("\"" + tokens_[i].text + "\" is too large for a position");
+    return true;
   }
 
   bool targetThenSeconds(std::size_t i, ScriptCommand& c, const std::string& form) {

@@ -57,7 +57,13 @@ void TraceWriter::onScene(const std::string& name) {
 }
 
 void TraceWriter::onSound(const std::string& source, const std::string& clip) {
-  emit({{"event", "sound"}, {"source", source}, {"clip", clip}});
+  onSoundPlayed({source, clip, false});
+}
+
+void TraceWriter::onSoundPlayed(const SoundPlayed& s) {
+  nlohmann::ordered_json e{{"event", "sound"}, {"source", s.source}, {"clip", s.clip}};
+  if (s.muted) e["muted"] = true;
+  emit(std::move(e));
 }
 
 void TraceWriter::onSoundStop(const std::string& source) {
@@ -93,6 +99,10 @@ void TraceWriter::onStore(const std::string& url) {
 
 void TraceWriter::onQuit() {
   emit({{"event", "quit"}});
+}
+
+void TraceWriter::onGate(const std::string& state) {
+  emit({{"event", "gate"}, {"state", state}});
 }
 
 void TraceWriter::onLog(LogLevel level, const std::string& text) {

@@ -1,6 +1,6 @@
 // The trace: every event the engine reports (scene loads, log lines, sounds, particles, ads,
-// settings, store links, quitting) and script probes, one JSON object each with "t" (game
-// seconds) and "frame". Written as JSON Lines to a stream, kept in memory, or both.
+// settings, store links, quitting, the grown-ups' question) and script probes, one JSON object each
+// with "t" (game seconds) and "frame". Written as JSON Lines to a stream, kept in memory, or both.
 #pragma once
 
 #include <iosfwd>
@@ -28,10 +28,13 @@ class TraceWriter : public EngineObserver {
 
   // Writes a probe event for the object of that name (active or not) and returns it.
   nlohmann::json probe(const std::string& name);
+  // Writes an event of the caller's own (a tool's note); "t" and "frame" are added.
+  void note(nlohmann::ordered_json event) { emit(std::move(event)); }
   // The probe event of an object, without writing it.
   static nlohmann::json probeEvent(Engine& engine, const std::string& name);
 
   void onScene(const std::string& name) override;
+  void onSoundPlayed(const SoundPlayed& s) override;
   void onSound(const std::string& source, const std::string& clip) override;
   void onSoundStop(const std::string& source) override;
   void onParticles(const std::string& emitter) override;
@@ -40,6 +43,7 @@ class TraceWriter : public EngineObserver {
   void onSetting(const std::string& key, int value) override;
   void onStore(const std::string& url) override;
   void onQuit() override;
+  void onGate(const std::string& state) override;
   void onLog(LogLevel level, const std::string& text);
 
  private:

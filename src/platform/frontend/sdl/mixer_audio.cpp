@@ -14,32 +14,38 @@ int mixVolume(float v) {
 }  // namespace
 
 std::shared_ptr<MixerAudio> MixerAudio::open(Engine& engine) {
+  std::string problem;
+  const MixerLibrary* mix = MixerLibrary::get(problem);
+  if (!mix) {
+    engine.log().info("no sound (" + problem + "); playing silently");
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine.log().info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
     return nullptr;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    engine.log().info(std::string("no sound device (") + Mix_GetError() + "); playing silently");
+  mix->Init(MIX_INIT_OGG);
+  if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    engine.log().info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
     // SDL's audio subsystem stays up: shutting it down waits on its device watcher (about 0.1 s
     // of start-up for nothing), and it holds no device.
     return nullptr;
   }
-  Mix_AllocateChannels(kChannels);
-  std::shared_ptr<MixerAudio> audio(new MixerAudio(engine));
+  mix->AllocateChannels(kChannels);
+  std::shared_ptr<MixerAudio> audio(new MixerAudio(engine, *mix));
   audio->owners_.resize(kChannels);
   return audio;
 }
 
 MixerAudio::~MixerAudio() {
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
+  mix_->HaltChannel(-1);
+  mix_->HaltMusic();
   for (auto& [name, c] : chunks_)
-    if (c) Mix_FreeChunk(c);
+    if (c) mix_->FreeChunk(c);
   for (auto& [name, m] : musics_)
-    if (m) Mix_FreeMusic(m);
-  Mix_CloseAudio();
-  Mix_Quit();
+    if (m) mix_->FreeMusic(m);
+  mix_->CloseAudio();
+  mix_->Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -54,7 +60,7 @@ void MixerAudio::takeOver() {
   engine_->scene().forEach([&](GameObject& o) {
     if (o.goingAway()) return;
     for (SoundSource* s : o.getAll<SoundSource>()) {
-      if (!s->isPlaying()) continue;
+      if (!s->isPlaying() || s->muted()) continue;
       if (const ClipInfo* clip = catalog->find(s->clip)) play(*s, *clip, s->volume, s->loop);
     }
   });
@@ -64,10 +70,10 @@ Mix_Chunk* MixerAudio::chunk(const ClipInfo& clip) {
   auto it = chunks_.find(clip.name);
   if (it != chunks_.end()) return it->second;
   const std::string path = pathOf(clip);
-  Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+  Mix_Chunk* c = mix_->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
   if (!c)
     engine_->log().error("sound clip \"" + clip.name + "\": \"" + path + "\" cannot be played (" +
-                         Mix_GetError() + ")");
+                         SDL_GetError() + ")");
   chunks_.emplace(clip.name, c);
   return c;
 }
@@ -76,18 +82,18 @@ Mix_Music* MixerAudio::music(const ClipInfo& clip) {
   auto it = musics_.find(clip.name);
   if (it != musics_.end()) return it->second;
   const std::string path = pathOf(clip);
-  Mix_Music* m = Mix_LoadMUS(path.c_str());
+  Mix_Music* m = mix_->LoadMUS(path.c_str());
   if (!m)
     engine_->log().error("sound clip \"" + clip.name + "\": \"" + path + "\" cannot be played (" +
-                         Mix_GetError() + ")");
+                         SDL_GetError() + ")");
   musics_.emplace(clip.name, m);
   return m;
 }
 
 int MixerAudio::start(Mix_Chunk* c, float volume, bool loop) {
-  const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  const int channel = mix_->PlayChannelTimed(-1, c, loop ? -1 : 0, -1);
   if (channel < 0 || channel >= static_cast<int>(owners_.size())) return -1;
-  Mix_Volume(channel, mixVolume(volume));
+  mix_->Volume(channel, mixVolume(volume));
   return channel;
 }
 
@@ -95,8 +101,8 @@ void MixerAudio::play(SoundSource& source, const ClipInfo& clip, float volume, b
   stop(source);
   if (loop && clip.seconds >= kStreamSeconds) {
     if (Mix_Music* m = music(clip)) {
-      if (Mix_PlayMusic(m, -1) == 0) {
-        Mix_VolumeMusic(mixVolume(volume));
+      if (mix_->PlayMusic(m, -1) == 0) {
+        mix_->VolumeMusic(mixVolume(volume));
         musicOwner_ = &source;
       }
     }
@@ -119,7 +125,7 @@ void MixerAudio::playOneShot(SoundSource& source, const ClipInfo& clip, float vo
 
 void MixerAudio::stop(SoundSource& source) {
   if (musicOwner_ == &source) {
-    Mix_HaltMusic();
+    mix_->HaltMusic();
     musicOwner_ = nullptr;
   }
   auto it = channelOf_.find(&source);
@@ -128,7 +134,7 @@ void MixerAudio::stop(SoundSource& source) {
   channelOf_.erase(it);
   // The channel may have finished and gone to another sound since; only its owner stops it.
   if (owners_[channel].source == &source && !owners_[channel].oneShot) {
-    Mix_HaltChannel(channel);
+    mix_->HaltChannel(channel);
     owners_[channel] = {};
   }
 }
@@ -137,16 +143,16 @@ void MixerAudio::sourceGone(SoundSource& source) {
   stop(source);
   for (std::size_t channel = 0; channel < owners_.size(); ++channel) {
     if (owners_[channel].source != &source) continue;
-    Mix_HaltChannel(static_cast<int>(channel));
+    mix_->HaltChannel(static_cast<int>(channel));
     owners_[channel] = {};
   }
 }
 
 bool MixerAudio::sounding(const SoundSource& source) const {
-  if (musicOwner_ == &source) return Mix_PlayingMusic() != 0;
+  if (musicOwner_ == &source) return mix_->PlayingMusic() != 0;
   auto it = channelOf_.find(&source);
   if (it == channelOf_.end()) return false;
-  return owners_[it->second].source == &source && Mix_Playing(it->second) != 0;
+  return owners_[it->second].source == &source && mix_->Playing(it->second) != 0;
 }
 
 }  // namespace bake

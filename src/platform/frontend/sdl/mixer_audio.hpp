@@ -1,6 +1,7 @@
 // The sound of the window: SoundSource changes played through SDL2_mixer. One mixer channel per
 // playing source (looping ones loop until stopped), clips decoded on first use and kept; long
-// looping clips (the music) are streamed instead of decoded whole.
+// looping clips (the music) are streamed instead of decoded whole. SDL2_mixer itself is loaded
+// by the first open (mixer_library.hpp).
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "platform/audio/sound_source.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/frontend/sdl/mixer_library.hpp"
 
 namespace bake {
 
@@ -43,7 +45,7 @@ class MixerAudio : public AudioDevice {
   static constexpr double kStreamSeconds = 20.0;
 
  private:
-  explicit MixerAudio(Engine& engine) : engine_(&engine) {}
+  MixerAudio(Engine& engine, const MixerLibrary& mix) : engine_(&engine), mix_(&mix) {}
   std::string pathOf(const ClipInfo& clip) const;
   Mix_Music* music(const ClipInfo& clip);
   int start(Mix_Chunk* chunk, float volume, bool loop);
@@ -53,6 +55,7 @@ class MixerAudio : public AudioDevice {
     bool oneShot = false;
   };
   Engine* engine_;
+  const MixerLibrary* mix_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: failed, reported
   std::unordered_map<std::string, Mix_Music*> musics_;
   std::vector<Owner> owners_;  // by channel

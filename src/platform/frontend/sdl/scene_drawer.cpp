@@ -161,6 +161,22 @@ void SceneDrawer::reportUnknown(const std::string& sprite, const std::string& ob
           "\" has no picture in the sprite catalogue; drawing a placeholder");
 }
 
+void SceneDrawer::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target,
+                       double angle, SDL_RendererFlip flip) {
+  SDL_RenderCopyExF(renderer_, texture, source, &target, angle, nullptr, flip);
+  if (!recorded_) return;
+  DrawCall call;
+  call.texture = texture;
+  call.wholeTexture = source == nullptr;
+  if (source) call.source = *source;
+  call.target = target;
+  call.angle = angle;
+  call.flip = flip;
+  SDL_GetTextureColorMod(texture, &call.r, &call.g, &call.b);
+  SDL_GetTextureAlphaMod(texture, &call.a);
+  recorded_->push_back(call);
+}
+
 void SceneDrawer::drawSprite(const View& view, const Sprite& sprite, const Rect* clip) {
   if (sprite.sprite.empty() || !(sprite.color.a > 0.0f)) return;
   const GameObject& object = sprite.gameObject();
@@ -211,8 +227,7 @@ void SceneDrawer::drawSprite(const View& view, const Sprite& sprite, const Rect*
     const Vec2 c = view.toPixels(world.apply(
         {bounds.x + t.x * bounds.w + lw * 0.5f, bounds.y + t.y * bounds.h + lh * 0.5f, 0.0f}));
     const SDL_FRect dst{c.x - lw * sx * 0.5f, c.y - lh * sy * 0.5f, lw * sx, lh * sy};
-    SDL_RenderCopyExF(renderer_, picture.texture, &src, &dst, angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    copy(picture.texture, &src, dst, angle, static_cast<SDL_RendererFlip>(flip));
   }
   ++drawn_;
 }
@@ -244,8 +259,8 @@ void SceneDrawer::drawText(const View& view, const TextMesh& text) {
   if (view.offScreen(c, 0.5f * std::hypot(w, h))) return;
   tint(picture.texture, text.color);
   const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-  SDL_RenderCopyExF(renderer_, picture.texture, nullptr, &dst, -static_cast<double>(pose.degrees),
-                    nullptr, pose.sy < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  copy(picture.texture, nullptr, dst, -static_cast<double>(pose.degrees),
+       pose.sy < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   ++drawn_;
 }
 
@@ -266,8 +281,7 @@ void SceneDrawer::drawParticles(const View& view, const ParticleEmitter& emitter
     if (!picture.texture) continue;
     tint(picture.texture, p.color);
     const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-    SDL_RenderCopyExF(renderer_, picture.texture, nullptr, &dst, -static_cast<double>(p.rotation),
-                      nullptr, SDL_FLIP_NONE);
+    copy(picture.texture, nullptr, dst, -static_cast<double>(p.rotation), SDL_FLIP_NONE);
   }
   ++drawn_;
 }

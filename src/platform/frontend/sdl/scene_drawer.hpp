@@ -31,6 +31,17 @@ struct PieceList {
 // offsets wrap around, so a scrolled picture is drawn in up to four pieces).
 PieceList picturePieces(Rect clip, Vec2 offset);
 
+// One texture copy as the drawer made it: enough to make the same copy with SDL alone.
+struct DrawCall {
+  SDL_Texture* texture = nullptr;
+  bool wholeTexture = true;  // else `source` is the part copied
+  SDL_Rect source{};
+  SDL_FRect target{};
+  double angle = 0.0;  // degrees, clockwise on the screen
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+};
+
 class SceneDrawer {
  public:
   SceneDrawer(SDL_Renderer* renderer, Engine& engine);
@@ -47,6 +58,10 @@ class SceneDrawer {
   static constexpr double kFirstFrameBudgetMs = 8.0;
   static constexpr double kFrameBudgetMs = 6.0;
 
+  // While set, every copy of the following draws is also appended to `calls` (benchmarks replay
+  // them with SDL alone); null stops it. The textures belong to this drawer's caches.
+  void recordCalls(std::vector<DrawCall>* calls) { recorded_ = calls; }
+
   PictureCache& pictures() { return pictures_; }
   TextCache& texts() { return texts_; }
   // Items drawn by the last draw() (after culling hidden and off-screen ones).
@@ -58,6 +73,8 @@ class SceneDrawer {
   void drawText(const View& view, const TextMesh& text);
   void drawParticles(const View& view, const ParticleEmitter& emitter);
   void reportUnknown(const std::string& sprite, const std::string& object);
+  void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle,
+            SDL_RendererFlip flip);
 
   // SDL_ttf stays initialised while the text cache holds fonts (members go in reverse order).
   struct TtfUse {
@@ -74,6 +91,7 @@ class SceneDrawer {
   PictureCache pictures_;
   TextCache texts_;
   std::vector<DrawItem> items_;
+  std::vector<DrawCall>* recorded_ = nullptr;
   bool firstFrame_ = true;
   int drawn_ = 0;
 };

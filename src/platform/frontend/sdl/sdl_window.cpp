@@ -1,8 +1,11 @@
 // The game's window: SDL video, the renderer, sound, input and the frame loop.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include <SDL.h>
 
@@ -19,16 +22,41 @@ namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;
 
-bool exitAfterFirstFrameWanted(const WindowOptions& options) {
-  if (options.exitAfterFirstFrame) return true;
-  const char* env = std::getenv("BAKE_EXIT_AFTER_FIRST_FRAME");
+// An environment variable set to anything but "" or "0".
+bool envFlag(const char* name) {
+  const char* env = std::getenv(name);
   return env && std::strcmp(env, "") != 0 && std::strcmp(env, "0") != 0;
 }
 
-// Video stays up while the window exists, sound while the mixer device is installed.
+bool exitAfterFirstFrameWanted(const WindowOptions& options) {
+  return options.exitAfterFirstFrame || envFlag("BAKE_EXIT_AFTER_FIRST_FRAME");
+}
+
+// Start-up marks for bench/startup_time: with BAKE_STARTUP_MARKS=1, each step on the way to the
+// first frame writes "startup mark NAME NS" (steady-clock nanoseconds) to stdout.
+class StartupMarks {
+ public:
+  explicit StartupMarks(bool on) : on_(on) {}
+  void mark(const char* name) const {
+    if (!on_) return;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    std::printf("startup mark %s %lld\n", name, static_cast<long long>(ns));
+  }
+
+ private:
+  bool on_;
+};
+
+// Video stays up while the window exists, sound while the mixer device is installed. The X11
+// EGL choice is a hint SDL reads when its video starts, so it is set before.
 class VideoUse {
  public:
-  VideoUse() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+  explicit VideoUse(bool egl) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl ? "1" : "0");
+    ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
   ~VideoUse() {
     if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -37,7 +65,7 @@ class VideoUse {
   bool ok() const { return ok_; }
 
  private:
-  bool ok_;
+  bool ok_ = false;
 };
 
 // Puts the engine back as it was (silent sound, no store opener) when the window closes, so
@@ -69,20 +97,57 @@ class Installed {
   bool mixer_ = false;
 };
 
-RendererPtr makeRenderer(SDL_Window* window, Log& log) {
+// The window with its renderer, and the video subsystem under both (members go in reverse order).
+struct Screen {
+  std::optional<VideoUse> video;
+  WindowPtr window;
+  RendererPtr renderer;
+
+  void close() {
+    renderer.reset();
+    window.reset();
+    video.reset();
+  }
+};
+
+// Opens video, the window and a renderer. On X11, OpenGL through EGL starts markedly faster than
+// through GLX, so EGL is asked for first; a machine without it starts video again with GLX, and
+// one without accelerated OpenGL draws with the software renderer. The window is made for OpenGL
+// from the start: otherwise the OpenGL renderer makes it again. False, with the error logged,
+// when there is no window at all.
+bool openScreen(Screen& screen, int width, int height, bool fullscreen, Log& log,
+                const StartupMarks& marks) {
   constexpr Uint32 kAccelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
-  // On X11, OpenGL through EGL starts markedly faster than through GLX; a machine without EGL
-  // gets GLX on the second try.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  RendererPtr r(SDL_CreateRenderer(window, -1, kAccelerated));
-  if (r) return r;
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-  r.reset(SDL_CreateRenderer(window, -1, kAccelerated));
-  if (r) return r;
-  log.info(std::string("no accelerated renderer (") + SDL_GetError() +
-           "); drawing with the software renderer");
-  r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-  return r;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const auto open = [&](bool egl, Uint32 windowFlags) {
+    screen.close();
+    screen.video.emplace(egl);
+    if (!screen.video->ok()) return false;
+    marks.mark("video_started");
+    screen.window.reset(SDL_CreateWindow("Bake Shop", SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, width, height, windowFlags));
+    if (screen.window) marks.mark("window_opened");
+    return screen.window != nullptr;
+  };
+  for (const bool egl : {true, false}) {
+    if (!open(egl, flags | SDL_WINDOW_OPENGL)) continue;
+    screen.renderer.reset(SDL_CreateRenderer(screen.window.get(), -1, kAccelerated));
+    if (screen.renderer) return true;
+  }
+  const std::string why = SDL_GetError();
+  if (!open(false, flags)) {
+    log.error(screen.video->ok() ? "cannot open the window: " + std::string(SDL_GetError())
+                                 : "cannot start SDL video: " + std::string(SDL_GetError()));
+    return false;
+  }
+  log.info("no accelerated renderer (" + why + "); drawing with the software renderer");
+  screen.renderer.reset(SDL_CreateRenderer(screen.window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!screen.renderer) {
+    log.error(std::string("cannot draw in the window: ") + SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 void toggleFullscreen(SDL_Window* window) {
@@ -99,11 +164,9 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
-  VideoUse video;
-  if (!video.ok()) {
-    engine.log().error(std::string("cannot start SDL video: ") + SDL_GetError());
-    return 1;
-  }
+  const bool exitAfterFirst = exitAfterFirstFrameWanted(options);
+  const StartupMarks marks(envFlag("BAKE_STARTUP_MARKS"));
+  marks.mark("window_entered");
   int width = options.width, height = options.height;
   if (width < 1 || height < 1) {
     engine.log().error("window size " + std::to_string(width) + "x" + std::to_string(height) +
@@ -111,31 +174,24 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
     width = 1280;
     height = 720;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  WindowPtr window(SDL_CreateWindow("Bake Shop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    width, height, flags));
-  if (!window) {
-    engine.log().error(std::string("cannot open the window: ") + SDL_GetError());
-    return 1;
-  }
-  SDL_SetWindowMinimumSize(window.get(), 320, 180);
-  RendererPtr renderer = makeRenderer(window.get(), engine.log());
-  if (!renderer) {
-    engine.log().error(std::string("cannot draw in the window: ") + SDL_GetError());
-    return 1;
-  }
+  Screen screen;
+  if (!openScreen(screen, width, height, options.fullscreen, engine.log(), marks)) return 1;
+  SDL_Window* const window = screen.window.get();
+  SDL_Renderer* const renderer = screen.renderer.get();
+  SDL_SetWindowMinimumSize(window, 320, 180);
+  marks.mark("renderer_made");
 
-  Installed installed(engine);
-  SceneDrawer drawer(renderer.get(), engine);
+  // Sound and the store link are installed after the first frame is on the screen: opening the
+  // sound device and loading the clips that are already playing can wait a frame.
+  std::optional<Installed> installed;
+  SceneDrawer drawer(renderer, engine);
   drawer.setProgressive(true);
   InputTranslator translator;
   auto* app = engine.findService<App>();
-  const bool exitAfterFirst = exitAfterFirstFrameWanted(options);
 
   // Without working vsync (some X servers) frames are paced to the display's rate.
   SDL_DisplayMode mode;
-  const int rate = SDL_GetWindowDisplayMode(window.get(), &mode) == 0 && mode.refresh_rate > 0
+  const int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0
                        ? mode.refresh_rate
                        : 60;
   const double frameTarget = 1.0 / rate;
@@ -147,8 +203,8 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
 
   const auto syncSizes = [&] {
     int ww = 0, wh = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window.get(), &ww, &wh);
-    if (SDL_GetRendererOutputSize(renderer.get(), &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
       pw = ww;
       ph = wh;
     }
@@ -165,7 +221,7 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
       if (event.type == SDL_QUIT) {
         closed = true;
       } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11) {
-        if (!event.key.repeat) toggleFullscreen(window.get());
+        if (!event.key.repeat) toggleFullscreen(window);
       } else {
         translator.handle(event, engine.input());
       }
@@ -188,13 +244,16 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
       SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
     }
     syncSizes();
+    if (first) marks.mark("engine_stepped");
     drawer.draw();
-    SDL_RenderPresent(renderer.get());
+    if (first) marks.mark("drawn");
+    SDL_RenderPresent(renderer);
     if (first && exitAfterFirst) {
       std::fputs("first frame presented\n", stdout);
       std::fflush(stdout);
       break;
     }
+    if (first) installed.emplace(engine);
     first = false;
 
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;

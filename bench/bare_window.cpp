@@ -1,0 +1,91 @@
+// The bare-SDL window: what any SDL program pays to put a frame on the screen, the reference for
+// the game's start-up and memory figures. It sets the same hints as the game's window, opens a
+// window of the same size with the same renderer flags (the software renderer when there is no
+// accelerated one, as the game does), clears, presents, and writes
+// "first frame presented" to stdout. With FRAMES above 1 it goes on presenting cleared frames
+// and then prints its peak memory (VmHWM), the floor under the game's own peak on this driver.
+//   bare_window [FRAMES=1]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL.h>
+
+namespace {
+
+// Peak resident memory of this process in KiB (VmHWM), 0 when /proc is not there.
+long peakKiB() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kib = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atol(line + 6);
+  std::fclose(f);
+  return kib;
+}
+
+// "startup mark NAME NS" as the game writes it, when BAKE_STARTUP_MARKS is set.
+void mark(const char* name) {
+  const char* env = std::getenv("BAKE_STARTUP_MARKS");
+  if (!env || std::strcmp(env, "") == 0 || std::strcmp(env, "0") == 0) return;
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count();
+  std::printf("startup mark %s %lld\n", name, static_cast<long long>(ns));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::atoi(argv[1]) : 1;
+  if (frames < 1) {
+    std::fprintf(stderr, "usage: bare_window [FRAMES] (above 0)\n");
+    return 2;
+  }
+  mark("window_entered");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "bare_window: no SDL video: %s\n", SDL_GetError());
+    return 1;
+  }
+  mark("video_started");
+  SDL_Window* window =
+      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+  if (window) mark("window_opened");
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+             : nullptr;
+  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    std::fprintf(stderr, "bare_window: no renderer: %s\n", SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+  mark("renderer_made");
+  for (int i = 0; i < frames; ++i) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    SDL_SetRenderDrawColor(renderer, 250, 237, 217, 255);
+    SDL_RenderClear(renderer);
+    if (i == 0) mark("drawn");
+    SDL_RenderPresent(renderer);
+    if (i == 0) {
+      std::fputs("first frame presented\n", stdout);
+      std::fflush(stdout);
+    }
+  }
+  SDL_RendererInfo info;
+  if (frames > 1 && SDL_GetRendererInfo(renderer, &info) == 0)
+    std::printf("bare window: %s video, %s renderer, peak memory %ld KiB\n",
+                SDL_GetCurrentVideoDriver(), info.name, peakKiB());
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

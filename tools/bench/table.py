@@ -1,0 +1,270 @@
+#!/usr/bin/env python3
+"""Makes the benchmark table out of the result files scripts/bench writes into one folder:
+
+    engine.json       engine_bench --benchmark_format=json (BM_WholeGame, BM_FrameObjects/N)
+    scene_switch.json scene_switch --json ({"rows":[{"scene","kind","first_frame_ms",
+                      "full_size_ms"}]})
+    startup.json      startup_time --json (medians of bakeshop and the bare SDL window)
+    moments.json      render_bench --moments_json (busiest moment of each level)
+    memory_game.json  peak_memory.py of the game in the window
+    memory_bare.json  peak_memory.py of the bare SDL window on the same driver
+
+A file that is missing or unreadable makes its figures "not measured"; nothing fails. Prints the
+table, and with --doc FILE writes it into FILE between the lines
+
+    <!-- bench table begin -->
+    <!-- bench table end -->
+
+keeping the rest of FILE as it is (a FILE without the markers gets them at its end).
+
+    table.py RESULTS_DIR [--doc docs/performance.md] [--note TEXT]
+"""
+import datetime
+import json
+import os
+import platform
+import re
+import sys
+
+BEGIN = "<!-- bench table begin -->"
+END = "<!-- bench table end -->"
+NOT_MEASURED = "not measured"
+SCENES = ["mainmenu", "selection", "donutmixing", "fridgescene", "donutcutting", "donutbaking",
+          "donutdecoration", "cupmixing", "mouldingcup", "cupbaking", "cupdecoration",
+          "cashcounter", "finalscene"]
+
+
+def load(folder, name):
+    try:
+        with open(os.path.join(folder, name), encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+def machine():
+    model = "unknown CPU"
+    try:
+        with open("/proc/cpuinfo", encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    load_avg = ""
+    try:
+        load_avg = ", load average %.1f when it began" % os.getloadavg()[0]
+    except OSError:
+        pass
+    return "%d cores (`nproc`), %s, Linux %s, %s%s" % (
+        len(os.sched_getaffinity(0)), model, platform.release(),
+        datetime.datetime.now().strftime("%Y-%m-%d %H:%M"), load_avg)
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, figure, value, target, met):
+        """met: True, False, None (not measured) or "-" (a figure without a target)."""
+        mark = NOT_MEASURED if met is None else "-" if met == "-" else (
+            "met" if met else "**not met**")
+        self.rows.append((figure, value if met is not None or value else NOT_MEASURED, target,
+                          mark))
+
+    def markdown(self):
+        out = ["| Figure | Value | Target | Met |", "|---|---|---|---|"]
+        out += ["| %s | %s | %s | %s |" % row for row in self.rows]
+        return "\n".join(out)
+
+
+def benchmarks(engine):
+    """name -> the iteration run of a Google Benchmark JSON file (no aggregates)."""
+    runs = {}
+    for b in (engine or {}).get("benchmarks", []):
+        if b.get("run_type", "iteration") == "iteration" and "error_occurred" not in b:
+            runs.setdefault(b["name"], b)
+    return runs
+
+
+def to_us(run):
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[run.get("time_unit", "ns")]
+    return run["real_time"] * scale
+
+
+def engine_figures(t, engine):
+    runs = benchmarks(engine)
+    whole = runs.get("BM_WholeGame")
+    factor = whole.get("realtime_factor") if whole else None
+    if factor is not None:
+        t.add("Whole game headless: game seconds per wall second", "%.0fx" % factor,
+              ">= 5000x", factor >= 5000)
+    else:
+        t.add("Whole game headless: game seconds per wall second", "", ">= 5000x", None)
+    sizes = [200, 400, 800, 1600]
+    times = {n: to_us(runs["BM_FrameObjects/%d" % n]) for n in sizes
+             if "BM_FrameObjects/%d" % n in runs}
+    figure = "Frame cost against scene size (BM_FrameObjects/200, 400, 800, 1600)"
+    if times:
+        t.add(figure, " / ".join("%.1f" % times[n] if n in times else "-" for n in sizes) + " us",
+              "-", "-")
+    else:
+        t.add(figure, "", "-", None)
+    ratios = [times[b] / times[a] for a, b in zip(sizes, sizes[1:]) if a in times and b in times]
+    if ratios:
+        t.add("Frame cost per doubling of the scene (worst)",
+              "%.2f (%s)" % (max(ratios), ", ".join("%.2f" % r for r in ratios)), "<= 2.2",
+              max(ratios) <= 2.2)
+    else:
+        t.add("Frame cost per doubling of the scene (worst)", "", "<= 2.2", None)
+
+
+def startup_figures(t, startup):
+    if not startup:
+        t.add("Start to first frame of \"mainmenu\" (window, Xvfb)", "", "< 150 ms", None)
+        t.add("Start to first frame: bakeshop / bare SDL window", "", "<= 1.10", None)
+        return
+    game, bare = startup["game_ms"], startup["bare_ms"]
+    t.add("Start to first frame of \"mainmenu\" (window, Xvfb), median of %d" % startup["runs"],
+          "%.1f ms" % game, "< 150 ms", game < 150.0)
+    t.add("Start to first frame: bakeshop / bare SDL window (%.1f ms)" % bare,
+          "%.3f" % (game / bare), "<= 1.10", game / bare <= 1.10)
+
+
+def switch_figures(t, switch):
+    rows = (switch or {}).get("rows", [])
+    warm = [r for r in rows if r.get("kind") == "warm" and "first_frame_ms" in r]
+    cold = [r for r in rows if r.get("kind") == "cold" and "full_size_ms" in r]
+    if warm:
+        worst = max(warm, key=lambda r: r["first_frame_ms"])
+        t.add("Scene switch, warm: first frame (worst of %d scenes: %s)" % (len(warm),
+                                                                             worst["scene"]),
+              "%.1f ms" % worst["first_frame_ms"], "<= 16.7 ms", worst["first_frame_ms"] <= 16.7)
+    else:
+        t.add("Scene switch, warm: first frame (worst scene)", "", "<= 16.7 ms", None)
+    if cold:
+        worst = max(cold, key=lambda r: r["full_size_ms"])
+        t.add("Scene switch, cold: full size (worst of %d scenes: %s)" % (len(cold),
+                                                                           worst["scene"]),
+              "%.1f ms" % worst["full_size_ms"], "< 100 ms", worst["full_size_ms"] < 100.0)
+    else:
+        t.add("Scene switch, cold: full size (worst scene)", "", "< 100 ms", None)
+
+
+def moment_figures(t, moments):
+    found = {m["level"]: m for m in (moments or {}).get("moments", [])}
+    for level in (1, 2, 3):
+        m = found.get(level)
+        figure = "Busiest moment of level %d: front end / bare SDL frame" % level
+        if not m or not m.get("bare_ms"):
+            t.add(figure, "", "<= 1.10", None)
+            continue
+        ratio = m["front_end_ms"] / m["bare_ms"]
+        t.add(figure + " (\"%s\" at %.0f s, %d copies)" % (m["scene"], m["seconds"], m["copies"]),
+              "%.3f (%.2f / %.2f ms)" % (ratio, m["front_end_ms"], m["bare_ms"]), "<= 1.10",
+              ratio <= 1.10)
+
+
+def memory_figures(t, game, bare):
+    mib = 1024.0
+    ok = game and game.get("exit") == 0
+    what = "Peak memory, whole game in the window (`--demo`, Xvfb)"
+    if ok and "--demo" not in game.get("command", []):
+        what = "Peak memory, game in the window to its first frame (quick run)"
+    if ok:
+        peak = game["peak_kib"] / mib
+        t.add(what, "%.1f MiB" % peak, "< 150 MiB", peak < 150.0)
+    else:
+        t.add(what, "", "< 150 MiB", None)
+    if ok and bare and bare.get("exit") == 0:
+        own = (game["peak_kib"] - bare["peak_kib"]) / mib
+        t.add("Peak memory our own code adds to a bare SDL window (%.1f MiB)" %
+              (bare["peak_kib"] / mib), "%.1f MiB" % own, "< 40 MiB", own < 40.0)
+    else:
+        t.add("Peak memory our own code adds to a bare SDL window", "", "< 40 MiB", None)
+
+
+def details(switch, startup, moments):
+    out = []
+    if startup and startup.get("marks"):
+        bare = startup.get("bare_marks", {})
+        out += ["", "", "Start-up, medians in ms after the process was spawned:", "",
+                "| Step | bakeshop | bare SDL window |", "|---|---|---|"]
+        for k, v in startup["marks"].items():
+            out.append("| %s | %.1f | %s |" % (k, v, "%.1f" % bare[k] if k in bare else "-"))
+        out.append("| first frame presented | %.1f | %.1f |" % (startup["game_ms"],
+                                                             startup["bare_ms"]))
+    rows = (switch or {}).get("rows", [])
+    if rows:
+        out += ["", "", "Scene switch per scene (ms):", "",
+                "| Scene | Cold first frame | Cold full size | Warm first frame | Warm full size |",
+                "|---|---|---|---|---|"]
+        by = {(r.get("scene"), r.get("kind")): r for r in rows}
+
+        def cell(scene, kind, key):
+            v = by.get((scene, kind), {}).get(key)
+            return "%.1f" % v if isinstance(v, (int, float)) else "-"
+        names = SCENES + sorted({r.get("scene") for r in rows} - set(SCENES))
+        for s in names:
+            if (s, "cold") in by or (s, "warm") in by:
+                out.append("| %s | %s | %s | %s | %s |" % (
+                    s, cell(s, "cold", "first_frame_ms"), cell(s, "cold", "full_size_ms"),
+                    cell(s, "warm", "first_frame_ms"), cell(s, "warm", "full_size_ms")))
+    if moments and moments.get("renderer"):
+        out.append("\n\nDrawing figures on the %s." % moments["renderer"])
+    return "\n".join(out)
+
+
+def write_doc(path, block):
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except OSError:
+        text = "# Performance\n"
+    section = BEGIN + "\n" + block + "\n" + END
+    if BEGIN in text and END in text:
+        text = re.sub(re.escape(BEGIN) + ".*?" + re.escape(END), lambda _: section, text,
+                      count=1, flags=re.S)
+    else:
+        text = text.rstrip("\n") + "\n\n" + section + "\n"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main(argv):
+    args = argv[1:]
+    doc = note = None
+    if "--doc" in args:
+        i = args.index("--doc")
+        doc = args[i + 1] if i + 1 < len(args) else None
+        del args[i:i + 2]
+    if "--note" in args:
+        i = args.index("--note")
+        note = args[i + 1] if i + 1 < len(args) else None
+        del args[i:i + 2]
+    if len(args) != 1 or (doc is None and "--doc" in argv):
+        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
+        return 2
+    folder = args[0]
+    engine = load(folder, "engine.json")
+    switch = load(folder, "scene_switch.json")
+    startup = load(folder, "startup.json")
+    moments = load(folder, "moments.json")
+    t = Table()
+    engine_figures(t, engine)
+    startup_figures(t, startup)
+    switch_figures(t, switch)
+    moment_figures(t, moments)
+    memory_figures(t, load(folder, "memory_game.json"), load(folder, "memory_bare.json"))
+    block = "Measured on " + machine() + "." + ("\n" + note if note else "") + "\n\n" + \
+        t.markdown() + details(switch, startup, moments)
+    print(block)
+    if doc:
+        write_doc(doc, block)
+        print("\n(written to %s)" % doc)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
