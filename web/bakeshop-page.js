@@ -85,19 +85,15 @@ const BakeWeb = (() => {
     failures.push(r.path);
   }
 
-  function picture(path, w, h) {
-    const key = path + " " + w + " " + h;
-    if (rasterIndex.has(key)) return rasterIndex.get(key);
-    const r = { path, state: 0, canvas: null, tinted: new Map() };
-    const handle = rasters.length;
-    rasters.push(r);
-    rasterIndex.set(key, handle);
-    const text = svgText(path);
-    const sized = text === null ? null : sizedSvg(text, w, h);
+  // Decodes the picture of a handle (again, after it was let go).
+  function load(r) {
+    const text = svgText(r.path);
+    const sized = text === null ? null : sizedSvg(text, r.w, r.h);
     if (!sized) {
       fail(r);
-      return handle;
+      return;
     }
+    r.state = 0;
     pending++;
     const url = URL.createObjectURL(new Blob([sized.text], { type: "image/svg+xml" }));
     const img = new Image(sized.width, sized.height);
@@ -109,11 +105,43 @@ const BakeWeb = (() => {
       c.getContext("2d").drawImage(img, 0, 0, sized.width, sized.height);
       r.canvas = c;
       r.state = 1;
+      kept += c.width * c.height;
     }, () => fail(r)).finally(() => {
       pending--;
       URL.revokeObjectURL(url);
     });
+  }
+
+  function picture(path, w, h) {
+    const key = path + " " + w + " " + h;
+    if (rasterIndex.has(key)) return rasterIndex.get(key);
+    const r = { path, w, h, state: 0, canvas: null, tinted: new Map(), used: frame };
+    const handle = rasters.length;
+    rasters.push(r);
+    rasterIndex.set(key, handle);
+    load(r);
     return handle;
+  }
+
+  // Pictures are kept while they fit in a budget of pixels (a phone's tab has little memory);
+  // past it, those drawn longest ago are let go, and decoded again if they are drawn again.
+  const keptBudget = 24e6;
+  let kept = 0; // pixels of the pictures and tinted copies kept
+  let frame = 0;
+  function letGo(r) {
+    kept -= r.canvas.width * r.canvas.height;
+    for (const c of r.tinted.values()) kept -= c.width * c.height;
+    r.tinted.clear();
+    r.canvas = null;
+    r.state = 3;
+  }
+  function trim() {
+    if (kept <= keptBudget) return;
+    const old = rasters.filter((r) => r.state === 1 && r.used < frame).sort((a, b) => a.used - b.used);
+    for (const r of old) {
+      if (kept <= keptBudget * 0.75) break;
+      letGo(r);
+    }
   }
 
   // A magenta and white checker in place of a missing picture.
@@ -138,7 +166,10 @@ const BakeWeb = (() => {
     const key = Math.round(cr * 255) << 16 | Math.round(cg * 255) << 8 | Math.round(cb * 255);
     let c = r.tinted.get(key);
     if (c) return c;
-    if (r.tinted.size > 16) r.tinted.clear();
+    if (r.tinted.size > 16) {
+      for (const t of r.tinted.values()) kept -= t.width * t.height;
+      r.tinted.clear();
+    }
     c = document.createElement("canvas");
     c.width = source.width;
     c.height = source.height;
@@ -150,6 +181,7 @@ const BakeWeb = (() => {
     g.globalCompositeOperation = "destination-in";
     g.drawImage(source, 0, 0);
     r.tinted.set(key, c);
+    kept += c.width * c.height;
     return c;
   }
 
@@ -214,6 +246,7 @@ const BakeWeb = (() => {
   let firstFrame = false;
   const measuring = params.get("measure") === "1";
   function draw(cmd) {
+    frame++;
     for (let i = 0; i < cmd.length; i += 18) {
       const kind = cmd[i];
       if (kind === 0) {
@@ -239,7 +272,11 @@ const BakeWeb = (() => {
         continue;
       }
       const r = handle >= 0 ? rasters[handle] : null;
-      if (r && r.state === 0) continue; // still decoding
+      if (r) {
+        r.used = frame;
+        if (r.state === 3) load(r);
+        if (r.state === 0) continue; // still decoding
+      }
       src = r && r.state === 1 ? r.canvas : placeholder;
       const cr = cmd[i + 15], cg = cmd[i + 16], cb = cmd[i + 17];
       if (src !== placeholder && (cr < 1 || cg < 1 || cb < 1)) src = tinted(r, src, cr, cg, cb);
@@ -251,6 +288,7 @@ const BakeWeb = (() => {
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
+    trim();
     // A measured run waits for the canvas to be painted, so each frame's time includes it.
     if (measuring) ctx.getImageData(0, 0, 1, 1);
     if (!firstFrame && pending === 0) {
@@ -432,7 +470,7 @@ const BakeWeb = (() => {
         if (r.canvas) pixels += r.canvas.width * r.canvas.height;
         for (const c of r.tinted.values()) { tints++; pixels += c.width * c.height; }
       }
-      return { pictures: rasters.length, tints, texts: texts.length, pixels };
+      return { pictures: rasters.length, tints, texts: texts.length, pixels, kept };
     },
     takePictureFailure: () => failures.shift() || "",
     text,
