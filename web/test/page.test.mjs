@@ -208,3 +208,37 @@ test("unreadable saved progress is kept aside, not lost", async () => {
     await context.close();
   }
 });
+
+// The page's own input: a mouse click and a finger's tap reach the Play button through the
+// page's pointer events and the game's hit-testing, and Escape is the back key (the level
+// selection goes back to the main menu on it).
+test("mouse, touch and the Escape key reach the game through the page", async () => {
+  const play = [440, 495]; // the Play button's centre on a 1280 x 720 page, after the intro
+  for (const how of ["mouse", "touch"]) {
+    const ctx = await browser.createBrowserContext();
+    try {
+      const { page } = await openPage(ctx, `${server.url}?trace=1&seed=1`);
+      const trace = () => page.evaluate(() => window.bakeTrace);
+      const scenes = async () => (await trace()).filter((e) => e.event === "scene").map((e) => e.name);
+      const until = async (what, check, act) => {
+        for (let i = 0; i < 240; i++) {
+          if (check(await trace())) return;
+          if (act) await act();
+          await new Promise((r) => setTimeout(r, 500));
+        }
+        assert.fail(`${how}: ${what} never came; scenes ${JSON.stringify(await scenes())}`);
+      };
+      const hasScene = (name) => (t) => t.some((e) => e.event === "scene" && e.name === name);
+      // Play takes presses once its intro has brought it in; until then a press does nothing.
+      // Its click sound says it took one.
+      await until("Play's click", (t) => t.some((e) => e.event === "sound" && e.source === "Play"),
+                  () => (how === "mouse" ? page.mouse.click(...play) : page.touchscreen.tap(...play)));
+      await until("the level selection", hasScene("selection"));
+      await page.keyboard.press("Escape");
+      await until("the main menu again", (t) => t.filter((e) => e.event === "scene").length >= 3);
+      assert.deepEqual(await scenes(), ["mainmenu", "selection", "mainmenu"]);
+    } finally {
+      await ctx.close();
+    }
+  }
+});
