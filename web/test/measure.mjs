@@ -64,6 +64,8 @@ const server = await serve(pageDir);
 const browser = await launch();
 const result = { machine: `${os.cpus().length} cores, ${os.cpus()[0].model}`, weight: weight() };
 
+const note = (text) => process.stderr.write(`measure: ${text}\n`);
+note("first frames");
 // Navigation to the first frame drawn with all its pictures, in a fresh context each time.
 const firsts = [];
 for (let i = 0; i < 5; i++) {
@@ -77,6 +79,7 @@ firsts.sort((a, b) => a - b);
 result.firstFrameMs = { median: firsts[2], all: firsts };
 
 // The whole game with every frame drawn and timed.
+note("the whole game, every frame drawn");
 {
   const { page } = await openPage(browser, server.url + "?script=assets/demo/whole-game.script&fast=1&measure=1");
   const state = await settled(page, 600000);
@@ -96,6 +99,7 @@ result.firstFrameMs = { median: firsts[2], all: firsts };
 // The native build beside it: the headless run of the same script (no drawing), and the
 // window's start to its first presented frame on SDL's offscreen driver.
 if (process.env.BAKE_NATIVE && fs.existsSync(process.env.BAKE_NATIVE)) {
+  note("the native build");
   const env = { ...process.env, SDL_AUDIODRIVER: "dummy", SDL_VIDEODRIVER: "offscreen" };
   const t0 = process.hrtime.bigint();
   execFileSync(process.env.BAKE_NATIVE, ["--headless", "--script", path.join(repo, "assets/demo/whole-game.script")],
