@@ -22,6 +22,9 @@ class Window : public ::testing::Test {
  protected:
   TestVideo video;
   ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+  // The window keeps pictures in the user's cache folder: here one of the test's own.
+  TempFolder cacheHome;
+  ScopedEnv cache{"XDG_CACHE_HOME", cacheHome.path().c_str()};
 };
 
 TEST_F(Window, RunsFramesUntilTheDriverIsDone) {

@@ -241,11 +241,14 @@ TEST_F(BadFilesCli, AMissingPictureAndSoundAreErrorLinesAndTheGamePlaysOn) {
         fs::create_symlink(entry.path(), assets / folder / entry.path().filename());
   }
   // The window's graphics libraries keep a few allocations to the end of the process; the
-  // sanitizer build reports them as leaks that are none of the game's.
+  // sanitizer build reports them as leaks that are none of the game's. The window keeps its
+  // pictures in a cache folder of the test's own.
   const Outcome o =
       run({"--script", script("wait 0.5\ntap l1\nwait 2.0\n").string(), "--start-scene",
            "selection", "--assets", assets.string(), "--data-dir", (dir_ / "data").string()},
-          "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
+          "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+          "XDG_CACHE_HOME=" +
+              shellQuoted((dir_ / "cache").string()));
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(o.scenes, (std::vector<std::string>{"selection", "donutmixing"}));
   const auto mentioning = [&](const std::string& what) {

@@ -237,9 +237,12 @@ TEST_F(Cli, EachWindowLaunchDealsItsOwnGameUnlessASeedIsGiven) {
                                      "--trace",     trace.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     // The window's graphics libraries keep a few allocations to the end of the process; the
-    // sanitizer build reports them as leaks that are none of the game's.
-    const Outcome o =
-        run(args, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
+    // sanitizer build reports them as leaks that are none of the game's. The window keeps its
+    // pictures in a cache folder of the test's own.
+    const Outcome o = run(args,
+                          "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                          "ASAN_OPTIONS=detect_leaks=0 XDG_CACHE_HOME=" +
+                              shellQuoted((dir_ / "cache").string()));
     EXPECT_EQ(o.code, 0) << o.err;
     return Launch{launchSeed(trace), firstOrder(trace)};
   };

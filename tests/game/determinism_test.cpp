@@ -33,7 +33,7 @@ class Determinism : public ::testing::Test {
   }
   const std::filesystem::path& dir() const { return scratch_.path(); }
 
-  ScratchFolder scratch_{"bakeshop-determinism"};
+  ScratchFolder scratch_{"bakeshop-determinism", memoryBackedTemp()};
 
   // Plays `args` twice, each run with its own new data folder, and returns both traces.
   std::pair<std::string, std::string> twice(const std::vector<std::string>& args) {

@@ -49,7 +49,7 @@ class Monkey : public ::testing::Test {
   }
   const std::filesystem::path& dir() const { return scratch_.path(); }
 
-  ScratchFolder scratch_{"bakeshop-monkey"};
+  ScratchFolder scratch_{"bakeshop-monkey", memoryBackedTemp()};
 
   std::vector<std::string> monkey(const std::string& scene, int events, int seed,
                                   const fs::path& trace) {

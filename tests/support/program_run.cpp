@@ -52,8 +52,14 @@ std::vector<nlohmann::json> readTrace(const fs::path& file) {
   return events;
 }
 
-ScratchFolder::ScratchFolder(const std::string& prefix) {
-  std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+fs::path memoryBackedTemp() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+ScratchFolder::ScratchFolder(const std::string& prefix, const fs::path& root) {
+  std::string pattern =
+      ((root.empty() ? fs::temp_directory_path() : root) / (prefix + "-XXXXXX")).string();
   if (mkdtemp(pattern.data())) path_ = pattern;
   EXPECT_FALSE(path_.empty()) << "cannot make a scratch folder";
 }

@@ -29,11 +29,17 @@ Outcome runProgram(const std::filesystem::path& program, const std::vector<std::
 // One JSON object per line; a line that is not one adds a test failure.
 std::vector<nlohmann::json> readTrace(const std::filesystem::path& file);
 
-// A new folder under the system's temporary folder, removed with everything in it when the
-// object goes.
+// A folder in memory (/dev/shm) where the machine has one, else the system's temporary folder:
+// for runs that save often and must not wait on a busy disk, such as the monkey's, whose frame
+// limit would take a slow fsync of the test machine for a hang of the game.
+std::filesystem::path memoryBackedTemp();
+
+// A new folder under `root` (the system's temporary folder by default), removed with everything
+// in it when the object goes.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::string& prefix = "bakeshop-test");
+  explicit ScratchFolder(const std::string& prefix = "bakeshop-test",
+                         const std::filesystem::path& root = {});
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -8,9 +8,19 @@
 // rasterised a band of rows at a time over the next frames, so a large background neither
 // delays the first frame nor stalls a later one. Without it (screenshots) every picture is drawn
 // at full size at once: the same pixels on every run.
+//
+// Background work (the window, on top of progressive mode): worker threads rasterise full sizes
+// off the render thread, and with a cache folder every rasterised picture is kept on disk and
+// read back in later runs. When a scene loads, the pictures its file names are prepared on the
+// workers at once, and the scene's first frame waits for them (up to kSceneWaitMs) instead of
+// showing previews; warmUp() puts every scene's pictures on disk ahead of need. Textures are
+// kept while they fit a memory budget; those not drawn for the most scenes go first.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -37,9 +47,12 @@ int rasterSize(float pixels);
 // inside it). Null with `error` set when the text is not a drawable SVG or draws nothing.
 SurfacePtr rasteriseSvg(const std::string& svg, int width, int height, std::string& error);
 
-class PictureCache {
+class PictureCache : private EngineObserver {
  public:
-  PictureCache(SDL_Renderer* renderer, Engine& engine) : renderer_(renderer), engine_(&engine) {}
+  PictureCache(SDL_Renderer* renderer, Engine& engine);
+  ~PictureCache() override;
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
 
   // The picture of catalogue entry `info` for a sprite that covers pixelWidth x pixelHeight on
   // the screen. `info` null (a name the catalogue lacks) gives the placeholder.
@@ -57,15 +70,46 @@ class PictureCache {
   // Previews still waiting for their full size.
   std::size_t pendingUpgrades() const { return upgrades_.size(); }
 
-  // How many rasterisations ran so far, previews and bands included.
+  // How many rasterisations ran so far on the render thread, previews and bands included.
   int rasterisations() const { return rasterisations_; }
 
+  // The window's set-up: one worker per core but one (one to three), the user's cache folder,
+  // kWindowTextureBudget, and warmUp() when asked.
+  void startInWindow(bool warmUpScenes);
+  // A few scenes' pictures at 720p (a scene shows 8 to 20 MB of them as it loads, the main menu
+  // 35 MB with its panels; the whole game's are about 180 MB), so going back to a scene shown
+  // shortly before finds it still there.
+  static constexpr std::size_t kWindowTextureBudget = std::size_t{64} << 20;
+  // Starts `threads` workers (at least one); `cacheFolder` empty keeps nothing on disk. Call once,
+  // in progressive mode.
+  void startBackground(int threads, const std::filesystem::path& cacheFolder);
+  // Queues every scene file's pictures (at the current screen size) for the disk cache, cheapest
+  // scene first, behind the work the running scene asks for. Nothing without a writable cache.
+  void warmUp();
+  // The longest the first frame of a newly loaded scene waits for its pictures.
+  static constexpr double kSceneWaitMs = 80.0;
+
+  // Pictures handed out as a preview since the last beginFrame: 0 when the frame drawn since
+  // showed everything at full size.
+  int previewsThisFrame() const { return previewsThisFrame_; }
+  // Pixel bytes of the textures held, and the most to keep (0: no limit, the default). Over the
+  // limit, textures not drawn in the current scene are let go, least recently drawn first.
+  std::size_t textureBytes() const { return textureBytes_; }
+  void setTextureBudget(std::size_t bytes);
+  // Pictures read back from the disk cache so far (on any thread).
+  int diskReads() const;
+  // No background work queued or under way.
+  bool backgroundIdle() const;
+
  private:
+  class Background;
+
   struct Sized {
     int side = 0;  // the long side this texture stands for
     TexturePtr texture;
     int width = 0, height = 0;
     bool preview = false;
+    std::uint64_t lastScene = 0;  // the scene (load serial) that last drew it
   };
   struct Entry {
     bool read = false;
@@ -86,6 +130,20 @@ class PictureCache {
     int nextRow = 0;
   };
 
+  // A preview in the window whose full size a worker makes.
+  struct Awaited {
+    std::string name;
+    int side = 0;
+  };
+
+  // Scene loads are heard only by caches that act on them (a budget, background work), so a
+  // screenshot renderer's cache holds no link to the engine's event hub.
+  void listen();
+  void onScene(const std::string& name) override;
+  Picture fromBackground(Entry& entry, const SpriteInfo& info, int side);
+  Picture preview(Entry& entry, int side, int w, int h);
+  void collectFinished();
+  void evictOverBudget();
   Picture rasterise(Entry& entry, const SpriteInfo& info, int side);
   Picture store(Entry& entry, int side, SurfacePtr surface, bool preview);
   void markBroken(Entry& entry, const std::string& problem);
@@ -106,6 +164,19 @@ class PictureCache {
   double frameStartMs_ = 0.0;
   double budgetMs_ = 0.0;
   double nsPerPixel_ = 60.0;  // a first guess, refined by every rasterisation
+
+  std::unique_ptr<Background> background_;
+  bool listening_ = false;
+  std::vector<Awaited> awaited_;
+  std::uint64_t sceneSerial_ = 1;
+  bool sceneJustLoaded_ = false;
+  double waitUntilMs_ = 0.0;
+  int previewsThisFrame_ = 0;
+  std::size_t textureBytes_ = 0;
+  std::size_t textureBudget_ = 0;
 };
+
+// The pixel box a picture of catalogue size `size` is rasterised into for long side `side`.
+void rasterBox(Vec2 size, int side, int& width, int& height);
 
 }  // namespace bake

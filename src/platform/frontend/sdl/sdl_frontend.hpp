@@ -10,6 +10,12 @@
 
 namespace bake {
 
+// What the window tells a benchmark after each present.
+struct PresentedFrame {
+  int previews = 0;              // pictures drawn as a preview in the frame
+  std::size_t textureBytes = 0;  // pixels of the picture textures held
+};
+
 struct WindowOptions {
   int width = 1280;
   int height = 720;
@@ -19,6 +25,13 @@ struct WindowOptions {
   // "first frame presented" to stdout (start-up measurements). The environment variable
   // BAKE_EXIT_AFTER_FIRST_FRAME=1 does the same.
   bool exitAfterFirstFrame = false;
+  // Pictures made on worker threads and kept in the user's cache folder between runs (off: on the
+  // render thread alone, a band of rows per frame), and every scene's pictures put on disk ahead
+  // of need.
+  bool backgroundPictures = true;
+  bool warmUpPictures = true;
+  // Called after every present (benchmarks).
+  std::function<void(const PresentedFrame&)> onPresented;
 };
 
 // Called once per frame before the engine steps, with the engine; returns false when the script

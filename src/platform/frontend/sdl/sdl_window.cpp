@@ -186,6 +186,7 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
   std::optional<Installed> installed;
   SceneDrawer drawer(renderer, engine);
   drawer.setProgressive(true);
+  if (options.backgroundPictures) drawer.pictures().startInWindow(options.warmUpPictures);
   InputTranslator translator;
   auto* app = engine.findService<App>();
 
@@ -248,6 +249,9 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
     drawer.draw();
     if (first) marks.mark("drawn");
     SDL_RenderPresent(renderer);
+    if (options.onPresented)
+      options.onPresented(
+          {drawer.pictures().previewsThisFrame(), drawer.pictures().textureBytes()});
     if (first && exitAfterFirst) {
       std::fputs("first frame presented\n", stdout);
       std::fflush(stdout);
