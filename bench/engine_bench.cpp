@@ -9,25 +9,40 @@
 //                  (SceneFileSource::prepare), the previous copy unloaded and the new one made
 //                  and woken (instantiate). Target: under 5 ms.
 //   BM_ScenePrepare the read, parse and check alone, to show how a load divides.
+//   BM_FrameObjects/N one Engine::step of the same kind of scene with N objects (200 to 1600): the
+//                  busy scene's block repeated over a taller world, at the same density, plus
+//                  plain sprites to make up N. Real time per frame; doubling N should cost at
+//                  most 2.2 times as much (a frame's cost grows with the scene, not faster).
+//   BM_WholeGame   assets/demo/whole-game.script played headless from "mainmenu" as
+//                  `bakeshop --headless` plays it (the game's components, seed 1, settings in
+//                  memory). The counter realtime_factor is game seconds played per second of
+//                  wall time from the first scene's load to the script's end. Target: 5,000.
 //
 // The scene file is written into a fresh temporary folder at start-up and removed at the end.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fixtures/frame_scene.hpp"
 #include "fixtures/scene_file.hpp"
+#include "levels/register_game.hpp"
 #include "platform/audio/sound_source.hpp"
 #include "platform/content/engine_setup.hpp"
+#include "platform/frontend/headless/headless_runner.hpp"
+#include "platform/frontend/headless/script.hpp"
+#include "platform/frontend/headless/script_player.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite_catalog.hpp"
 #include "platform/tween/tween.hpp"
+#include "shell/game_manager.hpp"
 
 namespace bake::bench {
 namespace {
@@ -127,6 +142,85 @@ void BM_Frame(benchmark::State& state) {
   state.counters["new tweens/frame"] = static_cast<double>(after.made - before.made) / frames;
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameObjects(benchmark::State& state) {
+  BenchEngine b;
+  FrameScene s = buildFrameScene(b.engine, spriteNames(b.engine), static_cast<int>(state.range(0)));
+  Input& input = b.engine.input();
+  input.queuePointerPress(pointerAt(s, 0));
+  std::uint64_t frame = 0;
+  for (; frame < 120; ++frame) {
+    input.queuePointerMove(pointerAt(s, frame));
+    b.engine.step(kStep, kStep);
+  }
+  if (b.failed(state)) return;
+  auto* pointer = b.engine.findSystem<PointerSystem>();
+  if (!pointer || pointer->pressedObject() != s.dragged) {
+    state.SkipWithError("the pointer is not holding the dragged object");
+    return;
+  }
+  long stays = 0;
+  for (const ContactCounter* c : s.counters) stays -= c->stays;
+  for (auto _ : state) {
+    input.queuePointerMove(pointerAt(s, frame++));
+    b.engine.step(kStep, kStep);
+  }
+  if (b.failed(state)) return;
+  for (const ContactCounter* c : s.counters) stays += c->stays;
+  state.counters["objects"] = static_cast<double>(b.engine.scene().size());
+  state.counters["colliders"] = s.colliders;
+  state.counters["stays/frame"] =
+      static_cast<double>(stays) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameObjects)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMicrosecond);
+
+// The whole game, as `bakeshop --headless --script assets/demo/whole-game.script` plays it.
+void BM_WholeGame(benchmark::State& state) {
+  const std::string file = std::string(BAKE_ASSET_DIR) + "/demo/whole-game.script";
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const ScriptParse parsed = parseScript(text.str(), file);
+  if (!in || !parsed.ok()) {
+    state.SkipWithError(("cannot read " + file).c_str());
+    return;
+  }
+  ComponentRegistry registry;
+  registerGame(registry);
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  std::uint64_t frames = 0;
+  for (auto _ : state) {
+    // Every run is a new launch of the game.
+    resetProcessState();
+    Engine engine;
+    EngineConfig config;
+    config.seed = 1;
+    setupEngine(engine, config, registry);
+    ScriptPlayer player;
+    player.add(parsed.script);
+    HeadlessRunner runner(engine);
+    const auto began = std::chrono::steady_clock::now();
+    const bool loaded = engine.loadSceneNow("mainmenu");
+    const bool played = loaded && runner.play(player);
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (!played) {
+      state.SkipWithError(loaded ? player.error().c_str() : "cannot load \"mainmenu\"");
+      return;
+    }
+    if (engine.sceneName() != "mainmenu") {
+      state.SkipWithError(
+          ("the game ended in \"" + engine.sceneName() + "\", not at home").c_str());
+      return;
+    }
+    gameSeconds += engine.time().real;
+    frames += engine.time().frame;
+  }
+  state.counters["realtime_factor"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["us/frame"] = frames > 0 ? 1e6 * wallSeconds / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoad(benchmark::State& state) {
   BenchEngine b;

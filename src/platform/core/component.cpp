@@ -12,12 +12,13 @@ Engine& Component::engine() const {
 }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !removed_ && object_ && object_->activeInHierarchy() && !object_->goingAway();
+  return enabled_ && !removed_ && object_ && object_->live();
 }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (object_) object_->scene().noteChange();
   if (removed_ || !awoken_ || !object_->activeInHierarchy()) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;
@@ -32,6 +33,7 @@ void Component::removeSelf() {
   if (removed_) return;
   removed_ = true;
   object_->scene().pendingDestroys_ = true;
+  object_->scene().noteChange();
 }
 
 void Component::startRoutine(Routine routine) {

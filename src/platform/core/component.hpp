@@ -68,6 +68,11 @@ class Component {
   // Marks this component for removal at the end of the frame; it gets no further events.
   void removeSelf();
 
+  // Whether the frame loop calls start and update on this component. A kind whose start and
+  // update do nothing (a picture, a collider: most of a scene) says false for its own type only,
+  // so a subclass that adds an update is run again. Asked once, when the component is attached.
+  virtual bool runsEachFrame() const { return true; }
+
   // Runs a routine owned by this component (see routine.hpp).
   void startRoutine(Routine routine);
   void stopRoutines();
@@ -86,6 +91,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+  bool eachFrame_ = true;       // runsEachFrame(), as it said when attached
 };
 
 // Step tables: a behaviour lists its public steps once and dispatches through them.

@@ -82,9 +82,10 @@ bool Engine::send(Component& target, std::string_view name, std::optional<int> a
 void Engine::wake(Component& c) {
   // A component of an object destroyed while its scene wakes (a second music keeper) does not
   // wake: it is gone at the end of the frame.
-  if (c.awoken_ || c.removed_ || !c.object_->activeInHierarchy() || c.object_->goingAway()) return;
+  if (c.awoken_ || c.removed_ || !c.object_->live()) return;
   WakeBatch batch(*this);
   c.awoken_ = true;
+  c.object_->scene().noteChange();
   guard([&] { c.awake(); });
   if (c.enabled_ && !c.removed_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
     c.enabledCalled_ = true;
@@ -111,7 +112,7 @@ void Engine::runAfterWake() {
   ++wakeDepth_;
   for (std::size_t i = 0; i < afterWake_.size(); ++i) {
     Component* c = afterWake_[i].target;
-    if (!c || c->removed_ || c->object_->goingAway() || !c->object_->activeInHierarchy()) continue;
+    if (!c || c->removed_ || !c->object_->live()) continue;
     std::function<void()> call = std::move(afterWake_[i].call);
     guard(call);
   }
@@ -121,6 +122,10 @@ void Engine::runAfterWake() {
 
 void Engine::notifyObjectDestroyed(GameObject& o) {
   for (auto& s : systems_) s->objectDestroyed(o);
+}
+
+void Engine::notifyComponentAdded(Component& c) {
+  for (auto& s : systems_) s->componentAdded(c);
 }
 
 void Engine::notifyComponentRemoved(Component& c) {
@@ -157,11 +162,17 @@ void Engine::step(float dt, float realDt) {
 }
 
 void Engine::startAndUpdate() {
-  frameComponents_.clear();
-  scene_->forEachActive([&](GameObject& o) {
-    for (auto& c : o.components())
-      if (c->enabled_ && !c->removed_ && c->awoken_) frameComponents_.push_back(c.get());
-  });
+  // The components to run, in scene order, as the frame begins: made again only when the scene
+  // has changed since the last frame's list.
+  if (frameListAt_ != scene_->changes()) {
+    frameComponents_.clear();
+    scene_->forEachActive([&](GameObject& o) {
+      for (auto& c : o.components())
+        if (c->eachFrame_ && c->enabled_ && !c->removed_ && c->awoken_)
+          frameComponents_.push_back(c.get());
+    });
+    frameListAt_ = scene_->changes();
+  }
   // Components removed or destroyed during this loop stay allocated until the end of the frame,
   // so the pointers in the list remain valid.
   for (Component* c : frameComponents_) {

@@ -38,7 +38,11 @@ class System {
   virtual void inputPhase(Engine&) {}    // after input is latched, before component updates
   virtual void latePhase(Engine&) {}     // after updates, timed calls and routines
   virtual void physicsPhase(Engine&) {}  // after the late phase
+  virtual void installed(Engine&) {}     // once, when added to the engine
   virtual void objectDestroyed(GameObject&) {}
+  // Every component attached to an object (before it wakes), and every one taken away (marked
+  // removed, or on an object destroyed), so a system can keep the ones it cares about at hand.
+  virtual void componentAdded(Component&) {}
   virtual void componentRemoved(Component&) {}
   virtual void sceneUnloading(Engine&) {}
 };
@@ -105,6 +109,7 @@ class Engine {
     T& ref = *s;
     systemIndex_[typeid(T)] = s.get();
     systems_.push_back(std::move(s));
+    ref.installed(*this);
     return ref;
   }
   template <class T>
@@ -179,6 +184,7 @@ class Engine {
   };
   void afterWake(Component& c, std::function<void()> f);
   void notifyObjectDestroyed(GameObject& o);
+  void notifyComponentAdded(Component& c);
   void notifyComponentRemoved(Component& c);
 
  private:
@@ -218,6 +224,7 @@ class Engine {
   std::uint64_t timedOrder_ = 0;
   std::vector<RoutineSlot> routines_;
   std::vector<Component*> frameComponents_;
+  std::uint64_t frameListAt_ = 0;  // the scene's changes() the list was made at
   struct AfterWakeCall {
     Component* target;
     std::function<void()> call;

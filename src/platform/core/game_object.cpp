@@ -23,6 +23,7 @@ void GameObject::setActive(bool on) {
   if (active_ == on) return;
   const bool was = activeInHierarchy();
   active_ = on;
+  scene_->noteChange();
   propagateActive(was);
 }
 
@@ -79,6 +80,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
   } else {
     scene_->roots_.push_back(this);
   }
+  ++scene_->orderVersion_;
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -131,8 +133,11 @@ Vec2 GameObject::right() const {
 
 Component& GameObject::addComponent(std::unique_ptr<Component> c, bool wake) {
   c->object_ = this;
+  c->eachFrame_ = c->runsEachFrame();
   Component& ref = *c;
   components_.push_back(std::move(c));
+  scene_->noteChange();
+  engine().notifyComponentAdded(ref);
   if (wake) engine().wake(ref);
   return ref;
 }
@@ -158,6 +163,7 @@ void GameObject::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   scene_->pendingDestroys_ = true;
+  scene_->noteChange();
 }
 
 }  // namespace bake

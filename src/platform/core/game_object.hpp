@@ -113,6 +113,12 @@ class GameObject {
   bool destroyed() const { return destroyed_; }
   // Destroyed itself or below a destroyed parent: gone at the end of the frame.
   bool goingAway() const;
+  // Active in the hierarchy and not going away, in one walk up the parents.
+  bool live() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (!o->active_ || o->destroyed_) return false;
+    return true;
+  }
 
   Scene& scene() const { return *scene_; }
   Engine& engine() const;
@@ -134,6 +140,7 @@ class GameObject {
   float localRot_ = 0.0f;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::size_t order_ = 0;  // place in scene order, kept by Scene::orderOf
 };
 
 }  // namespace bake

@@ -17,23 +17,17 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
   } else {
     roots_.push_back(&o);
   }
+  ++orderVersion_;
+  ++changes_;
   return o;
 }
 
 GameObject* Scene::find(std::string_view name) const {
-  GameObject* found = nullptr;
-  forEach([&](GameObject& o) {
-    if (!found && o.name() == name && o.activeInHierarchy() && !o.goingAway()) found = &o;
-  });
-  return found;
+  return findFirst([&](const GameObject& o) { return o.name() == name && o.live(); });
 }
 
 GameObject* Scene::findAny(std::string_view name) const {
-  GameObject* found = nullptr;
-  forEach([&](GameObject& o) {
-    if (!found && o.name() == name && !o.goingAway()) found = &o;
-  });
-  return found;
+  return findFirst([&](const GameObject& o) { return o.name() == name && !o.goingAway(); });
 }
 
 GameObject& Scene::require(std::string_view name) const {
@@ -61,6 +55,17 @@ void Scene::detach(GameObject& o) {
     std::erase(roots_, &o);
   }
   o.parent_ = nullptr;
+  ++orderVersion_;
+  ++changes_;
+}
+
+std::size_t Scene::orderOf(const GameObject& o) const {
+  if (orderedAt_ != orderVersion_) {
+    std::size_t next = 0;
+    forEach([&](GameObject& g) { g.order_ = next++; });
+    orderedAt_ = orderVersion_;
+  }
+  return o.order_;
 }
 
 void Scene::destroyNow(GameObject& o) {
@@ -81,6 +86,7 @@ void Scene::destroyNow(GameObject& o) {
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [&](const std::unique_ptr<GameObject>& p) { return p.get() == &o; });
   if (it != objects_.end()) objects_.erase(it);
+  ++changes_;
 }
 
 void Scene::flushDestroyed() {
@@ -106,6 +112,7 @@ void Scene::flushDestroyed() {
         auto it = std::find_if(comps.begin(), comps.end(),
                                [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
         if (it != comps.end()) comps.erase(it);
+        ++changes_;
       }
     }
     std::vector<GameObject*> doomed;
@@ -118,6 +125,7 @@ void Scene::flushDestroyed() {
 void Scene::destroyNonPersistent() {
   for (GameObject* r : roots_)
     if (!r->persistent_) r->destroyed_ = true;
+  ++changes_;
   pendingDestroys_ = true;
   flushDestroyed();
 }

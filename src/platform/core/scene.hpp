@@ -2,6 +2,7 @@
 // Lookups by name see only objects that are active in the hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,8 +50,34 @@ class Scene {
   void forEachActive(F&& f) const {
     for (auto* r : roots_) visitActive(*r, f);
   }
+  // The first object in scene order for which f is true, or null: the walk stops there.
+  // findActive looks only at the objects forEachActive visits.
+  template <class F>
+  GameObject* findFirst(F&& f) const {
+    for (auto* r : roots_)
+      if (GameObject* g = findIn(*r, f, false)) return g;
+    return nullptr;
+  }
+  template <class F>
+  GameObject* findActive(F&& f) const {
+    for (auto* r : roots_)
+      if (GameObject* g = findIn(*r, f, true)) return g;
+    return nullptr;
+  }
   const std::vector<GameObject*>& roots() const { return roots_; }
   std::size_t size() const { return objects_.size(); }
+
+  // The object's place in scene order (0 for the first root). Kept from one walk of the scene
+  // until the hierarchy next changes, so systems that keep their own lists of components can sort
+  // them in scene order without walking the scene every frame.
+  std::size_t orderOf(const GameObject& o) const;
+  // Changes whenever an object is made, reparented or taken out of the hierarchy.
+  std::uint64_t orderVersion() const { return orderVersion_; }
+  // Changes whenever the set of components the frame loop runs may have changed: an object made,
+  // reparented, (de)activated or destroyed, a component added, woken, enabled, disabled or
+  // removed. The engine keeps its list of them from one frame to the next while this stands.
+  std::uint64_t changes() const { return changes_; }
+  void noteChange() { ++changes_; }
 
   // Engine internals: end-of-frame clean-up and scene unload.
   bool hasPendingDestroys() const { return pendingDestroys_; }
@@ -66,6 +93,14 @@ class Scene {
     for (std::size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i], f);
   }
   template <class F>
+  static GameObject* findIn(GameObject& o, F& f, bool activeOnly) {
+    if (activeOnly && (!o.active_ || o.destroyed_)) return nullptr;
+    if (f(o)) return &o;
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+      if (GameObject* g = findIn(*o.children_[i], f, activeOnly)) return g;
+    return nullptr;
+  }
+  template <class F>
   static void visitActive(GameObject& o, F& f) {
     if (!o.active_ || o.destroyed_) return;
     f(o);
@@ -78,6 +113,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   bool pendingDestroys_ = false;
+  std::uint64_t orderVersion_ = 1;
+  std::uint64_t changes_ = 1;
+  mutable std::uint64_t orderedAt_ = 0;  // the version the objects' order_ fields were set at
 };
 
 }  // namespace bake

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <typeinfo>
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
@@ -14,6 +16,7 @@ namespace bake {
 class BoxCollider : public Component {
  public:
   std::string_view typeName() const override { return "BoxCollider"; }
+  bool runsEachFrame() const override { return typeid(*this) != typeid(BoxCollider); }
   void configure(Fields& f) override;
   // A collider added without a size takes the size of the sprite on its object (depth 0.2), or
   // 1 x 1 x 0.2 when there is none.
@@ -34,6 +37,12 @@ class BoxCollider : public Component {
   std::array<Vec2, 4> worldCorners() const;
   Vec3 worldCenter() const;
   bool overlaps(const BoxCollider& other) const;  // in x y; depth is ignored
+
+ private:
+  friend class Physics;
+  // The physics' bookkeeping for the frame's sweep: the frame's stamp and the place in its list.
+  std::uint64_t sweepStamp_ = 0;
+  std::uint32_t sweepIndex_ = 0;
 };
 
 // Whether two convex quadrilaterals (corners in order, as worldCorners gives them) overlap;

@@ -1,6 +1,9 @@
 #include "platform/physics/physics.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite.hpp"
@@ -8,7 +11,8 @@
 namespace bake {
 
 namespace {
-std::vector<BoxCollider*> liveColliders(Engine& engine) {
+// The colliders of a scene walked from scratch: for an engine without the Physics system.
+std::vector<BoxCollider*> walkColliders(Engine& engine) {
   std::vector<BoxCollider*> out;
   engine.scene().forEachActive([&](GameObject& o) {
     for (const auto& comp : o.components()) {
@@ -18,14 +22,24 @@ std::vector<BoxCollider*> liveColliders(Engine& engine) {
   });
   return out;
 }
+
+bool finite(const Vec2& lo, const Vec2& hi) {
+  return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y);
+}
+
 }  // namespace
 
 std::vector<RayHit> raycastColliders(Engine& engine, const Ray& ray, float maxDistance) {
   std::vector<RayHit> hits;
   int order = 0;
-  for (BoxCollider* c : liveColliders(engine)) {
+  auto test = [&](BoxCollider* c) {
     if (auto d = c->raycast(ray, maxDistance)) hits.push_back({c, *d, order});
     ++order;
+  };
+  if (auto* physics = engine.findSystem<Physics>()) {
+    for (BoxCollider* c : physics->liveColliders(engine)) test(c);
+  } else {
+    for (BoxCollider* c : walkColliders(engine)) test(c);
   }
   std::stable_sort(hits.begin(), hits.end(),
                    [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
@@ -42,11 +56,65 @@ std::vector<RayHit> Physics::raycastAll(Engine& engine, const Ray& ray, float ma
   return raycastColliders(engine, ray, maxDistance);
 }
 
+std::size_t Physics::ObjectPairHash::operator()(const ObjectPair& p) const {
+  const auto a = reinterpret_cast<std::uintptr_t>(p.first);
+  const auto b = reinterpret_cast<std::uintptr_t>(p.second);
+  return std::hash<std::uintptr_t>{}((a * 0x9e3779b97f4a7c15ULL) ^ b);
+}
+
+// ---- the colliders the system knows ----
+
+void Physics::installed(Engine& engine) {
+  // Colliders made before the system was added.
+  engine.scene().forEach([&](GameObject& o) {
+    for (const auto& comp : o.components())
+      if (!comp->removed()) componentAdded(*comp);
+  });
+}
+
+void Physics::componentAdded(Component& c) {
+  if (auto* collider = dynamic_cast<BoxCollider*>(&c)) track(*collider);
+}
+
+void Physics::track(BoxCollider& c) {
+  colliders_.push_back({&c, added_++});
+  unsorted_ = true;
+}
+
+void Physics::sortColliders(const Scene& scene) {
+  if (!unsorted_ && sortedAt_ == scene.orderVersion()) return;
+  // An object's colliders are side by side, in the order they were added, as they stand in its
+  // list of components.
+  std::sort(colliders_.begin(), colliders_.end(), [&](const Entry& a, const Entry& b) {
+    const std::size_t oa = scene.orderOf(a.collider->gameObject());
+    const std::size_t ob = scene.orderOf(b.collider->gameObject());
+    return oa != ob ? oa < ob : a.added < b.added;
+  });
+  unsorted_ = false;
+  sortedAt_ = scene.orderVersion();
+}
+
+const std::vector<BoxCollider*>& Physics::liveColliders(Engine& engine) {
+  sortColliders(engine.scene());
+  live_.clear();
+  for (const Entry& e : colliders_) {
+    const BoxCollider& c = *e.collider;
+    if (!c.removed() && c.enabled() && c.gameObject().live()) live_.push_back(e.collider);
+  }
+  return live_;
+}
+
+// ---- trigger contacts ----
+
 bool Physics::deliver(Engine& engine, Kind kind, BoxCollider& self, BoxCollider& other) {
   const std::uint64_t unloads = unloads_;
-  std::vector<Component*> targets;
-  for (const auto& c : self.gameObject().components()) targets.push_back(c.get());
-  for (Component* c : targets) {
+  // The components the object has now; any a handler adds come after them and hear the next
+  // event. Nothing leaves the list before the end of the frame, except in a scene unload, which
+  // ends the delivery.
+  const auto& components = self.gameObject().components();
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components[i].get();
     if (!c->isActiveAndEnabled()) continue;
     engine.guard([&] {
       switch (kind) {
@@ -70,74 +138,166 @@ bool Physics::deliverPair(Engine& engine, Kind kind, const Contact& c) {
   return deliver(engine, kind, *c.first, *c.second) && deliver(engine, kind, *c.second, *c.first);
 }
 
-void Physics::physicsPhase(Engine& engine) {
-  const auto colliders = liveColliders(engine);
-  // Each box's corners and bounds once per frame; most pairs part on their bounds alone.
-  struct Shape {
-    std::array<Vec2, 4> corners;
-    Vec2 lo, hi;
+void Physics::candidatePairs(const std::vector<BoxCollider*>& live,
+                             const std::vector<Bounds>& bounds) {
+  pairs_.clear();
+  auto wanted = [&](std::uint32_t i, std::uint32_t j) {
+    const BoxCollider* a = live[i];
+    const BoxCollider* b = live[j];
+    return (a->isTrigger || b->isTrigger) && &a->gameObject() != &b->gameObject();
   };
-  std::vector<Shape> shapes;
-  shapes.reserve(colliders.size());
+  auto overlapY = [&](std::uint32_t i, std::uint32_t j) {
+    return !(bounds[i].hi.y < bounds[j].lo.y || bounds[j].hi.y < bounds[i].lo.y);
+  };
+  auto add = [&](std::uint32_t i, std::uint32_t j) {
+    pairs_.emplace_back(std::min(i, j), std::max(i, j));
+  };
+  // Sort and sweep: boxes in the order of their low edges on the axis along which they are
+  // spread the most; each meets only those whose low edge is not past its high one.
+  std::vector<std::uint32_t> odd;  // bounds that are not finite numbers: tested against all
+  double sum[2] = {0.0, 0.0}, squares[2] = {0.0, 0.0};
+  std::size_t count = 0;
+  for (std::uint32_t i = 0; i < live.size(); ++i) {
+    if (!finite(bounds[i].lo, bounds[i].hi)) {
+      odd.push_back(i);
+      continue;
+    }
+    const double cx = 0.5 * (double{bounds[i].lo.x} + bounds[i].hi.x);
+    const double cy = 0.5 * (double{bounds[i].lo.y} + bounds[i].hi.y);
+    sum[0] += cx;
+    sum[1] += cy;
+    squares[0] += cx * cx;
+    squares[1] += cy * cy;
+    ++count;
+  }
+  const double n = count > 0 ? static_cast<double>(count) : 1.0;
+  const bool alongY =
+      squares[1] - sum[1] * sum[1] / n > squares[0] - sum[0] * sum[0] / n;  // n times variance
+  auto along = [alongY](Vec2 v) { return alongY ? v.y : v.x; };
+  auto across = [alongY](Vec2 v) { return alongY ? v.x : v.y; };
+  // Last frame's order first: most boxes keep their places from one frame to the next, so the
+  // list is nearly sorted and an insertion sort puts it right in a pass or two.
+  ++sweepStamp_;
+  for (std::uint32_t i = 0; i < live.size(); ++i) {
+    live[i]->sweepStamp_ = sweepStamp_;
+    live[i]->sweepIndex_ = i;
+  }
+  sweep_.clear();
+  auto push = [&](BoxCollider* c) {
+    const std::uint32_t i = c->sweepIndex_;
+    if (c->sweepStamp_ != sweepStamp_ || !finite(bounds[i].lo, bounds[i].hi)) return;
+    c->sweepStamp_ = 0;  // once only
+    sweep_.push_back(
+        {along(bounds[i].lo), along(bounds[i].hi), across(bounds[i].lo), across(bounds[i].hi), i});
+  };
+  const bool sameAxis = sweptAlongY_ == alongY;
+  if (sameAxis)
+    for (BoxCollider* c : sweepOrder_) push(c);
+  const std::size_t kept = sweep_.size();
+  for (BoxCollider* c : live) push(c);
+  auto before = [](const SweepBox& a, const SweepBox& b) {
+    return a.lo != b.lo ? a.lo < b.lo : a.index < b.index;
+  };
+  bool sorted = sameAxis && sweep_.size() - kept <= 16;
+  if (sorted) {
+    // Gives up on a list far out of order (a scene that jumped about) and sorts it outright.
+    std::size_t budget = 8 * sweep_.size() + 64;
+    for (std::size_t k = 1; k < sweep_.size() && sorted; ++k) {
+      const SweepBox box = sweep_[k];
+      std::size_t m = k;
+      for (; m > 0 && before(box, sweep_[m - 1]); --m) {
+        sweep_[m] = sweep_[m - 1];
+        if (--budget == 0) sorted = false;
+      }
+      sweep_[m] = box;
+    }
+  }
+  if (!sorted) std::sort(sweep_.begin(), sweep_.end(), before);
+  sweptAlongY_ = alongY;
+  sweepOrder_.clear();
+  for (const SweepBox& box : sweep_) sweepOrder_.push_back(live[box.index]);
+  for (std::size_t a = 0; a < sweep_.size(); ++a) {
+    const SweepBox& p = sweep_[a];
+    for (std::size_t b = a + 1; b < sweep_.size() && sweep_[b].lo <= p.hi; ++b) {
+      const SweepBox& q = sweep_[b];
+      if (p.acrossHi < q.acrossLo || q.acrossHi < p.acrossLo) continue;
+      if (wanted(p.index, q.index)) add(p.index, q.index);
+    }
+  }
+  for (std::size_t k = 0; k < odd.size(); ++k) {
+    const std::uint32_t i = odd[k];
+    for (std::uint32_t j = 0; j < live.size(); ++j) {
+      if (j == i || (std::find(odd.begin(), odd.begin() + k, j) != odd.begin() + k)) continue;
+      const bool apart =
+          bounds[i].hi.x < bounds[j].lo.x || bounds[j].hi.x < bounds[i].lo.x || !overlapY(i, j);
+      if (!apart && wanted(i, j)) add(i, j);
+    }
+  }
+  // The pairs in the order a walk over every pair in scene order meets them.
+  std::sort(pairs_.begin(), pairs_.end());
+}
+
+void Physics::physicsPhase(Engine& engine) {
+  // A copy: a handler's ray test refills the live list.
+  frameColliders_ = liveColliders(engine);
+  const std::vector<BoxCollider*>& colliders = frameColliders_;
+  // Each box's corners and bounds once per frame; most pairs part on their bounds alone.
+  bounds_.clear();
   for (BoxCollider* c : colliders) {
-    Shape s{c->worldCorners(), {}, {}};
+    Bounds s{c->worldCorners(), {}, {}};
     s.lo = s.hi = s.corners[0];
     for (const Vec2& p : s.corners) {
       s.lo = {std::min(s.lo.x, p.x), std::min(s.lo.y, p.y)};
       s.hi = {std::max(s.hi.x, p.x), std::max(s.hi.y, p.y)};
     }
-    shapes.push_back(s);
+    bounds_.push_back(s);
   }
+  candidatePairs(colliders, bounds_);
+
   // One contact per pair of objects: an object with two colliders (a large one for the finger
   // and a trigger on its blade, say) meets another object once, through the first of its
-  // touching collider pairs.
-  std::vector<Contact> touching;
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    for (std::size_t j = i + 1; j < colliders.size(); ++j) {
-      BoxCollider* a = colliders[i];
-      BoxCollider* b = colliders[j];
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if (&a->gameObject() == &b->gameObject()) continue;
-      const Shape& sa = shapes[i];
-      const Shape& sb = shapes[j];
-      if (sa.hi.x < sb.lo.x || sb.hi.x < sa.lo.x || sa.hi.y < sb.lo.y || sb.hi.y < sa.lo.y)
-        continue;
-      if (!quadsOverlap(sa.corners, sb.corners)) continue;
-      const Contact c{a, b};
-      if (std::none_of(touching.begin(), touching.end(),
-                       [&](const Contact& k) { return k.sameObjects(c); }))
-        touching.push_back(c);
-    }
+  // touching collider pairs. An object's colliders stand together in scene order, so the first
+  // collider of every pair of two objects is on the same one of them.
+  touching_.clear();
+  touchingAt_.clear();
+  for (const auto& [i, j] : pairs_) {
+    BoxCollider* a = colliders[i];
+    BoxCollider* b = colliders[j];
+    const ObjectPair key{&a->gameObject(), &b->gameObject()};
+    if (touchingAt_.contains(key)) continue;
+    if (!quadsOverlap(bounds_[i].corners, bounds_[j].corners)) continue;
+    touchingAt_.emplace(key, touching_.size());
+    touching_.push_back({a, b});
   }
-  auto findObjects = [](std::vector<Contact>& in, const Contact& c) {
-    return std::find_if(in.begin(), in.end(), [&](const Contact& k) { return k.sameObjects(c); });
-  };
 
-  std::vector<Contact> previous = std::move(contacts_);
   // Contacts that go on keep their place (with the collider pair that touches now); new ones
   // follow in scene order.
+  previous_.swap(contacts_);
   contacts_.clear();
-  std::vector<Contact> ended;
-  for (const Contact& c : previous) {
-    auto now = findObjects(touching, c);
-    if (now != touching.end()) {
-      contacts_.push_back(*now);
+  ended_.clear();
+  previousSet_.clear();
+  for (const Contact& c : previous_) {
+    const ObjectPair key = c.objects();
+    previousSet_.insert(key);
+    auto now = touchingAt_.find(key);
+    if (now != touchingAt_.end()) {
+      contacts_.push_back(touching_[now->second]);
     } else {
-      ended.push_back(c);
+      ended_.push_back(c);
     }
   }
-  std::vector<Contact> began;
-  for (const Contact& c : touching)
-    if (findObjects(previous, c) == previous.end()) began.push_back(c);
   const std::size_t staying = contacts_.size();
-  contacts_.insert(contacts_.end(), began.begin(), began.end());
+  for (const Contact& c : touching_)
+    if (!previousSet_.contains(c.objects())) contacts_.push_back(c);
 
   // Partings first, so an object moving from one area into the next leaves before it enters.
+  // Handlers may change the lists (a scene load clears them), so the events go out from copies.
+  const std::vector<Contact> ended = ended_;
   for (const Contact& c : ended)
     if (!deliverPair(engine, Kind::Exit, c)) return;
-  const std::vector<Contact> current = contacts_;
-  for (std::size_t i = 0; i < current.size(); ++i)
-    if (!deliverPair(engine, i < staying ? Kind::Stay : Kind::Enter, current[i])) return;
+  current_ = contacts_;
+  for (std::size_t i = 0; i < current_.size(); ++i)
+    if (!deliverPair(engine, i < staying ? Kind::Stay : Kind::Enter, current_[i])) return;
 }
 
 std::optional<Physics::Contact> Physics::otherTouchingPair(const Contact& k,
@@ -157,6 +317,9 @@ std::optional<Physics::Contact> Physics::otherTouchingPair(const Contact& k,
 void Physics::componentRemoved(Component& c) {
   auto* collider = dynamic_cast<BoxCollider*>(&c);
   if (!collider) return;
+  // Erasing keeps the others in order.
+  std::erase_if(colliders_, [&](const Entry& e) { return e.collider == collider; });
+  std::erase(sweepOrder_, collider);
   // Removed after this frame's contacts were worked out: the partner still hears the parting,
   // unless another collider pair of the same two objects still touches and carries the contact.
   std::vector<Contact> ended;

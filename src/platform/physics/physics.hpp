@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/engine.hpp"
@@ -18,7 +20,8 @@ struct RayHit {
 };
 
 // Every enabled collider on an active object that the ray hits within maxDistance, nearest first
-// (equal distances in scene order). Physics::raycastAll without needing the system.
+// (equal distances in scene order). Physics::raycastAll without needing the system (with no
+// Physics on the engine, the scene is walked for its colliders).
 std::vector<RayHit> raycastColliders(Engine& engine, const Ray& ray, float maxDistance = 1e30f);
 
 // Trigger contacts: after each frame's updates, every pair of objects with enabled colliders whose
@@ -33,19 +36,49 @@ class Physics : public System {
   std::optional<RayHit> raycast(Engine& engine, const Ray& ray, float maxDistance = 1e30f) const;
   std::vector<RayHit> raycastAll(Engine& engine, const Ray& ray, float maxDistance = 1e30f) const;
 
+  // The enabled colliders on active objects that are not going away, in scene order (an
+  // object's colliders in the order they were added). Valid until the scene next changes.
+  const std::vector<BoxCollider*>& liveColliders(Engine& engine);
+
+  void installed(Engine& engine) override;
   void physicsPhase(Engine& engine) override;
+  void componentAdded(Component& c) override;
   void componentRemoved(Component& c) override;
   void sceneUnloading(Engine& engine) override;
 
  private:
+  // Every collider attached to an object, whatever its state, with the number it was added
+  // under: the system learns of colliders as they are added and removed instead of looking
+  // through every component of the scene each frame.
+  struct Entry {
+    BoxCollider* collider;
+    std::uint64_t added;
+  };
+  void track(BoxCollider& c);
+  // Puts the colliders in scene order when the hierarchy or the set of colliders has changed.
+  void sortColliders(const Scene& scene);
+  // The pairs of colliders (indices into `live`, first < second) whose bounds overlap, at least
+  // one of them a trigger, on different objects, in the order first then second.
+  struct Bounds {
+    std::array<Vec2, 4> corners;
+    Vec2 lo, hi;
+  };
+  void candidatePairs(const std::vector<BoxCollider*>& live, const std::vector<Bounds>& bounds);
+
+  // Two objects, the earlier in scene order first: the key of their contact.
+  struct ObjectPair {
+    const GameObject* first;
+    const GameObject* second;
+    bool operator==(const ObjectPair&) const = default;
+  };
+  struct ObjectPairHash {
+    std::size_t operator()(const ObjectPair& p) const;
+  };
   // Two objects touching, through one of their touching collider pairs.
   struct Contact {
     BoxCollider* first;  // earlier in scene order
     BoxCollider* second;
-    bool sameObjects(const Contact& o) const {
-      return &first->gameObject() == &o.first->gameObject() &&
-             &second->gameObject() == &o.second->gameObject();
-    }
+    ObjectPair objects() const { return {&first->gameObject(), &second->gameObject()}; }
   };
   enum class Kind { Enter, Stay, Exit };
   // Sends one event to the active, enabled components of self's object. Returns false when the
@@ -57,6 +90,28 @@ class Physics : public System {
 
   // Contacts in the order they began, so events come in the same order on every run.
   std::vector<Contact> contacts_;
+
+  std::vector<Entry> colliders_;  // in scene order once sorted
+  std::uint64_t added_ = 0;
+  bool unsorted_ = true;
+  std::uint64_t sortedAt_ = 0;  // the scene's order version the list was sorted at
+  std::vector<BoxCollider*> live_;
+  // Reused from frame to frame.
+  std::vector<Bounds> bounds_;
+  struct SweepBox {
+    float lo, hi;              // on the axis swept along
+    float acrossLo, acrossHi;  // on the other one
+    std::uint32_t index;       // into the live list
+  };
+  std::vector<SweepBox> sweep_;
+  std::vector<BoxCollider*> sweepOrder_;  // last frame's boxes in sweep order
+  bool sweptAlongY_ = false;
+  std::uint64_t sweepStamp_ = 0;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
+  std::vector<BoxCollider*> frameColliders_;
+  std::vector<Contact> touching_, previous_, ended_, current_;
+  std::unordered_map<ObjectPair, std::size_t, ObjectPairHash> touchingAt_;
+  std::unordered_set<ObjectPair, ObjectPairHash> previousSet_;
   std::uint64_t unloads_ = 0;  // counts scene unloads, which free colliders under our feet
 };
 

@@ -25,17 +25,17 @@ void Camera::configure(Fields& f) {
 Camera* Camera::main(Engine& engine) {
   Camera* tagged = nullptr;
   Camera* first = nullptr;
-  engine.scene().forEachActive([&](GameObject& o) {
-    if (tagged) return;
+  engine.scene().findActive([&](GameObject& o) {
     for (const auto& comp : o.components()) {
       auto* c = dynamic_cast<Camera*>(comp.get());
       if (!c || c->removed() || !c->enabled()) continue;
       if (o.tag() == "MainCamera") {
         tagged = c;
-        return;
+        return true;
       }
       if (!first) first = c;
     }
+    return false;
   });
   return tagged ? tagged : first;
 }

@@ -3,6 +3,7 @@
 // Screen coordinates are pixels from the bottom-left corner, y up.
 #pragma once
 
+#include <typeinfo>
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 
@@ -16,6 +17,7 @@ struct Ray {
 class Camera : public Component {
  public:
   std::string_view typeName() const override { return "Camera"; }
+  bool runsEachFrame() const override { return typeid(*this) != typeid(Camera); }
   void configure(Fields& f) override;
 
   float halfHeight = 3.0f;  // of the design frame

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace bake {
 class Sprite : public Component {
  public:
   std::string_view typeName() const override { return "Sprite"; }
+  bool runsEachFrame() const override { return typeid(*this) != typeid(Sprite); }
   void configure(Fields& f) override;
   // Reports a sprite name that the catalogue lacks (once, when the sprite wakes).
   void awake() override;
@@ -43,6 +45,7 @@ class Sprite : public Component {
 class ClippedSprite : public Sprite {
  public:
   std::string_view typeName() const override { return "ClippedSprite"; }
+  bool runsEachFrame() const override { return typeid(*this) != typeid(ClippedSprite); }
   void configure(Fields& f) override;
   Rect clip{0.0f, 0.0f, 1.0f, 1.0f};
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
@@ -13,6 +14,7 @@ class TextMesh : public Component {
  public:
   enum class Anchor { Left, Center, Right };
   std::string_view typeName() const override { return "TextMesh"; }
+  bool runsEachFrame() const override { return typeid(*this) != typeid(TextMesh); }
   void configure(Fields& f) override;
 
   std::string text;

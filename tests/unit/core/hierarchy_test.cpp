@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -82,6 +83,39 @@ class CodeScenes : public SceneSource {
     return std::make_unique<CodePlan>(it->second);
   }
 };
+
+// The place of each object in scene order, kept between walks, is the one a walk gives, however
+// the hierarchy has changed since.
+TEST(SceneOrder, PlacesFollowEveryChangeOfTheHierarchy) {
+  Engine e;
+  Scene& s = e.scene();
+  auto& bowl = s.create("bowl");
+  auto& spoon = s.create("spoon");
+  auto& egg = s.create("egg", &bowl);
+  auto places = [&] {
+    std::vector<std::size_t> out;
+    for (GameObject* o : s.ordered()) out.push_back(s.orderOf(*o));
+    return out;
+  };
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (GameObject* o : s.ordered()) out.push_back(o->name());
+    std::sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
+      return s.orderOf(*s.findAny(a)) < s.orderOf(*s.findAny(b));
+    });
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(), (Names{"bowl", "egg", "spoon"}));
+  s.create("milk", &bowl);  // a child made later comes before the next root
+  EXPECT_EQ(names(), (Names{"bowl", "egg", "milk", "spoon"}));
+  egg.setParent(&spoon);
+  EXPECT_EQ(names(), (Names{"bowl", "milk", "spoon", "egg"}));
+  bowl.destroy();
+  e.step(1.0f / 60.0f, 1.0f / 60.0f);
+  EXPECT_EQ(names(), (Names{"spoon", "egg"}));
+  EXPECT_EQ(places(), (std::vector<std::size_t>{0, 1}));
+}
 
 TEST(SceneLoad, HappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {
   Engine e;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "probe_component.hpp"
 
 namespace bake::test {
@@ -54,6 +57,76 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
   frames(e, 1);
   EXPECT_EQ(log.back(), "new:start");
   EXPECT_EQ(added->updates, 1);
+}
+
+// The frame keeps its list of components to update from one frame to the next; every change made
+// between frames (or during one, by another component) must show in the next frame's updates, in
+// scene order.
+TEST(Lifecycle, UpdatesFollowEveryChangeBetweenFrames) {
+  Engine e;
+  Scene& s = e.scene();
+  std::vector<std::string> order;
+  auto& shelf = s.create("shelf");
+  auto& jar = s.create("jar", &shelf);
+  auto& lid = s.create("lid");
+  std::map<std::string, Recorder*> r;
+  for (GameObject* o : {&shelf, &jar, &lid}) {
+    Recorder& rec = o->add<Recorder>();
+    rec.onUpdate = [&order, o] { order.push_back(o->name()); };
+    r[o->name()] = &rec;
+  }
+  using Names = std::vector<std::string>;
+  auto frame = [&] {
+    order.clear();
+    frames(e, 1);
+    return order;
+  };
+  EXPECT_EQ(frame(), (Names{"shelf", "jar", "lid"}));
+  EXPECT_EQ(frame(), (Names{"shelf", "jar", "lid"}));
+
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    Names updated;
+  };
+  const Case cases[] = {
+      {"component disabled", [&] { r["jar"]->setEnabled(false); }, {"shelf", "lid"}},
+      {"object without components made", [&] { s.create("spoon"); }, {"shelf", "lid"}},
+      {"component enabled", [&] { r["jar"]->setEnabled(true); }, {"shelf", "jar", "lid"}},
+      {"parent deactivated", [&] { shelf.setActive(false); }, {"lid"}},
+      {"parent activated", [&] { shelf.setActive(true); }, {"shelf", "jar", "lid"}},
+      {"reparented", [&] { jar.setParent(&lid); }, {"shelf", "lid", "jar"}},
+      {"changed by an update",
+       [&] {
+         r["shelf"]->onUpdate = [&] {
+           order.push_back("shelf");
+           lid.setActive(false);
+         };
+       },
+       {"shelf"}},
+      {"and back",
+       [&] {
+         r["shelf"]->onUpdate = [&] { order.push_back("shelf"); };
+         lid.setActive(true);
+       },
+       {"shelf", "lid", "jar"}},
+      {"component added",
+       [&] {
+         auto& late = shelf.add<Recorder>();
+         late.onUpdate = [&] { order.push_back("late"); };
+       },
+       {"shelf", "late", "lid", "jar"}},
+      {"component removed", [&] { r["lid"]->removeSelf(); }, {"shelf", "late", "jar"}},
+      {"object destroyed", [&] { shelf.destroy(); }, {"jar"}},
+      {"object made",
+       [&] { s.create("cup").add<Recorder>().onUpdate = [&] { order.push_back("cup"); }; },
+       {"jar", "cup"}},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    frame();  // components added now start, and update, in this frame or the next
+    EXPECT_EQ(frame(), c.updated) << c.change;
+  }
 }
 
 TEST(DeferredRemoval, RemovedComponentGetsNoMoreEventsAndGoesAtFrameEnd) {

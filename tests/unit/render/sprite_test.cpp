@@ -117,5 +117,32 @@ TEST(Materials, OffsetsAreSharedByName) {
   EXPECT_EQ(m.offset("sky"), (Vec2{0, 1}));
 }
 
+// The frame loop passes over pictures and texts, which have nothing to do each frame; a kind made
+// from one that does have something to do is run like any other component.
+TEST(Sprite, AKindMadeFromASpriteWithAnUpdateIsRunEveryFrame) {
+  struct Pulsing : Sprite {
+    void start() override { ++starts; }
+    void update() override { ++updates; }
+    int starts = 0, updates = 0;
+  };
+  struct PulsingClip : ClippedSprite {
+    void update() override { ++updates; }
+    int updates = 0;
+  };
+  Engine e;
+  auto& o = e.scene().create("heart");
+  auto& pulse = o.add<Pulsing>();
+  auto& clip = o.add<PulsingClip>();
+  auto& plain = o.add<Sprite>();
+  o.add<ClippedSprite>();
+  o.add<TextMesh>();
+  for (int i = 0; i < 3; ++i) e.step(1.0f / 60.0f, 1.0f / 60.0f);
+  EXPECT_EQ(pulse.starts, 1);
+  EXPECT_EQ(pulse.updates, 3);
+  EXPECT_EQ(clip.updates, 3);
+  EXPECT_FALSE(plain.runsEachFrame());
+  EXPECT_TRUE(pulse.runsEachFrame());
+}
+
 }  // namespace
 }  // namespace bake::test
