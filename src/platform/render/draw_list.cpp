@@ -1,4 +1,4 @@
-#include "platform/frontend/sdl/draw_list.hpp"
+#include "platform/render/draw_list.hpp"
 
 #include <algorithm>
 

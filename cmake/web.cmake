@@ -1,0 +1,60 @@
+# The browser build: emscripten's toolchain (the `web` preset), the engine, toolkit, shell and
+# levels as they are, and the web front end (src/platform/frontend/web/), linked into a page:
+# build/web/page/ with index.html, the glue script, the wasm module, the assets packed for the
+# page's virtual file system, and the game's font.
+
+# nlohmann-json is header-only: the page sees the system's copy through a folder that holds only
+# a link to it (the whole of /usr/include would bring the host's C library headers).
+set(BAKE_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${BAKE_WEB_INCLUDE})
+if(NOT EXISTS ${BAKE_WEB_INCLUDE}/nlohmann)
+  file(CREATE_LINK /usr/include/nlohmann ${BAKE_WEB_INCLUDE}/nlohmann SYMBOLIC)
+endif()
+add_library(bake_web_json INTERFACE)
+target_include_directories(bake_web_json SYSTEM INTERFACE ${BAKE_WEB_INCLUDE})
+add_library(nlohmann_json::nlohmann_json ALIAS bake_web_json)
+
+# Exceptions (scene errors, MissingObject) and coroutines (routines) as in the native build. The
+# toolchain's C++ library has the coroutine types only as std::experimental: the web include
+# folder maps them into std. Symmetric transfer between routines needs wasm tail calls.
+# clang 14 warns that it takes the experimental coroutine types; that is the point here.
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -mtail-call)
+include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/frontend/web/include)
+
+set(BAKE_WEB_FONTS /usr/share/fonts/truetype/andika CACHE PATH "Folder with Andika-Regular.ttf and Andika-Bold.ttf")
+
+function(bake_web_page)
+  set(page ${CMAKE_BINARY_DIR}/page)
+  file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/frontend/web/*.cpp)
+  add_executable(bakeshop_web ${web_srcs})
+  target_link_libraries(bakeshop_web PRIVATE bake_levels bake_headless)
+  set_target_properties(bakeshop_web PROPERTIES OUTPUT_NAME bakeshop SUFFIX ".js"
+                                                RUNTIME_OUTPUT_DIRECTORY ${page})
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  target_link_options(bakeshop_web PRIVATE
+    --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
+    -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web
+    -sINITIAL_MEMORY=33554432
+    -sEXPORTED_RUNTIME_METHODS=FS
+    "$<$<CONFIG:Release>:-O2>")
+  set_property(TARGET bakeshop_web APPEND PROPERTY LINK_DEPENDS ${asset_files})
+
+  # The page's own files and the font, next to the module.
+  set(page_files index.html bakeshop-page.js)
+  set(copied)
+  foreach(f ${page_files})
+    add_custom_command(OUTPUT ${page}/${f}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${page}/${f}
+                       DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+    list(APPEND copied ${page}/${f})
+  endforeach()
+  foreach(f Andika-Regular.ttf Andika-Bold.ttf)
+    add_custom_command(OUTPUT ${page}/fonts/${f}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${BAKE_WEB_FONTS}/${f} ${page}/fonts/${f}
+                       DEPENDS ${BAKE_WEB_FONTS}/${f})
+    list(APPEND copied ${page}/fonts/${f})
+  endforeach()
+  add_custom_target(bakeshop_web_files ALL DEPENDS ${copied})
+endfunction()

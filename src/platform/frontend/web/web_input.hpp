@@ -1,0 +1,33 @@
+// Turns the page's pointer events (mouse, touch and pen, by the pointer events API) and keys into
+// the engine's input, by the window's rules: the primary pointer is the mouse's left button or
+// the first finger down, fingers get small ids (the smallest free one, as on phones), later
+// fingers are ignored while multi-touch is off, and Escape (or the browser's back button) is the
+// back key. Positions arrive as canvas pixels from the bottom-left corner.
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/core/input.hpp"
+
+namespace bake::web {
+
+enum class PointerPhase { Down = 0, Move = 1, Up = 2, Cancel = 3 };
+
+class WebInput {
+ public:
+  // `pointerId` is the browser's; `mouse` is true for a mouse's left button.
+  void pointer(Input& input, PointerPhase phase, int pointerId, bool mouse, Vec2 at);
+  void back(Input& input, bool down);
+
+ private:
+  int fingerIdOf(int pointerId) const;  // -1 when not tracked
+  int track(int pointerId);
+
+  bool mouseHeld_ = false;
+  std::optional<int> primary_;
+  std::vector<std::pair<int, int>> fingers_;  // browser pointer id, id the game sees
+};
+
+}  // namespace bake::web
