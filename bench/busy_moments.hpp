@@ -17,7 +17,7 @@
 #include "platform/content/engine_setup.hpp"
 #include "platform/frontend/headless/headless_runner.hpp"
 #include "platform/frontend/headless/script_player.hpp"
-#include "platform/frontend/sdl/draw_list.hpp"
+#include "platform/render/draw_list.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/render/text_mesh.hpp"
