@@ -7,6 +7,8 @@
 
 namespace bake {
 
+// One row per curve family (in, out, in-out), as the curves' names read.
+// clang-format off
 enum class Ease {
   Linear,
   InQuad, OutQuad, InOutQuad,
@@ -20,6 +22,7 @@ enum class Ease {
   InBounce, OutBounce, InOutBounce,
   InElastic, OutElastic, InOutElastic,
 };
+// clang-format on
 
 // The eased progress for t in [0, 1]: 0 at t = 0 and 1 at t = 1; back and elastic overshoot.
 float ease(Ease curve, float t);

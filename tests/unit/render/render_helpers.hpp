@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
-#include "unit/log_capture.hpp"
 #include "platform/render/sprite_catalog.hpp"
+#include "unit/log_capture.hpp"
 
 namespace bake::test {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
-#include "platform/render/draw_list.hpp"
 #include "platform/frontend/sdl/picture_cache.hpp"
 #include "platform/frontend/sdl/sdl_handles.hpp"
 #include "platform/frontend/sdl/text_cache.hpp"
+#include "platform/render/draw_list.hpp"
 
 namespace bake {
 
