@@ -16,10 +16,11 @@ add_library(nlohmann_json::nlohmann_json ALIAS bake_web_json)
 
 # Exceptions (scene errors, MissingObject) and coroutines (routines) as in the native build. The
 # toolchain's C++ library has the coroutine types only as std::experimental: the web include
-# folder maps them into std. Symmetric transfer between routines needs wasm tail calls.
+# folder maps them into std. The routines pass control through the engine's resume loop, not by
+# symmetric transfer, so the module needs no wasm tail calls (browsers without them run it).
 # clang 14 warns that it takes the experimental coroutine types; that is the point here.
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -mtail-call)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/frontend/web/include)
 
 set(BAKE_WEB_FONTS /usr/share/fonts/truetype/andika CACHE PATH "Folder with Andika-Regular.ttf and Andika-Bold.ttf")
@@ -41,14 +42,22 @@ function(bake_web_page)
     "$<$<CONFIG:Release>:-O2>")
   set_property(TARGET bakeshop_web APPEND PROPERTY LINK_DEPENDS ${asset_files})
 
-  # The page's own files and the font, next to the module.
-  set(page_files index.html bakeshop-page.js)
+  # The page's own files, the app's manifest and icons, and the font, next to the module.
+  set(page_files index.html bakeshop-page.js bakeshop-app.js manifest.webmanifest)
   set(copied)
   foreach(f ${page_files})
     add_custom_command(OUTPUT ${page}/${f}
                        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${page}/${f}
                        DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
     list(APPEND copied ${page}/${f})
+  endforeach()
+  foreach(f bakeshop.svg bakeshop-192.png bakeshop-512.png bakeshop-maskable-180.png
+            bakeshop-maskable-192.png bakeshop-maskable-512.png)
+    add_custom_command(OUTPUT ${page}/icons/${f}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/icons/${f}
+                               ${page}/icons/${f}
+                       DEPENDS ${CMAKE_SOURCE_DIR}/packaging/icons/${f})
+    list(APPEND copied ${page}/icons/${f})
   endforeach()
   foreach(f Andika-Regular.ttf Andika-Bold.ttf)
     add_custom_command(OUTPUT ${page}/fonts/${f}
@@ -57,4 +66,13 @@ function(bake_web_page)
     list(APPEND copied ${page}/fonts/${f})
   endforeach()
   add_custom_target(bakeshop_web_files ALL DEPENDS ${copied})
+
+  # The service worker lists every file above with its content hash; it is written again after
+  # each build (and only changes when a file did).
+  add_custom_target(bakeshop_web_worker ALL
+                    COMMAND ${CMAKE_COMMAND} -DPAGE=${page}
+                            -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service-worker.js.in
+                            -P ${CMAKE_SOURCE_DIR}/web/service_worker.cmake
+                    COMMENT "Listing the page's files for its service worker")
+  add_dependencies(bakeshop_web_worker bakeshop_web bakeshop_web_files)
 endfunction()

@@ -19,13 +19,18 @@ const types = {
   ".ttf": "font/ttf",
   ".png": "image/png",
   ".script": "text/plain; charset=utf-8",
+  ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
 };
 
-// Serves `root` at / and `extra` (when given) at /extra/. Resolves to { url, close }.
-export function serve(root, extra) {
+// Serves `root` at / and `extra` (when given) at /extra/. Resolves to { url, close, server }.
+// `root` may be a function, asked at each request (a test that swaps one version of the page for
+// another); `seen`, when given, gets the path of every request.
+export function serve(root, extra, seen) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://127.0.0.1");
-    let base = root;
+    if (seen) seen(url.pathname);
+    let base = typeof root === "function" ? root() : root;
     let rel = decodeURIComponent(url.pathname);
     if (extra && rel.startsWith("/extra/")) {
       base = extra;
@@ -44,7 +49,10 @@ export function serve(root, extra) {
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => {
       const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) });
+      // Closing also ends the browser's kept-alive connections, so a test can take the server
+      // away while a page is open.
+      const close = () => new Promise((r) => { server.close(r); server.closeAllConnections(); });
+      resolve({ url: `http://127.0.0.1:${port}/`, close });
     });
   });
 }
@@ -55,12 +63,14 @@ export function chromiumPath() {
   throw new Error("no Chromium found (install the Debian package chromium, or set BAKE_CHROMIUM)");
 }
 
-export async function launch() {
+// `args` are further Chromium switches.
+export async function launch(args = []) {
   return puppeteer.launch({
     executablePath: chromiumPath(),
     headless: true,
-    args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required", "--mute-audio",
-           "--enable-features=WebAssemblyTailCall"],
+    // Chromium's sandbox cannot start as root (CI's machines); anyone else keeps it.
+    args: [...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+           "--autoplay-policy=no-user-gesture-required", "--mute-audio", ...args],
   });
 }
 
@@ -86,3 +96,58 @@ export async function settled(page, timeoutMs) {
     await new Promise((r) => setTimeout(r, 250));
   }
 }
+
+// How far apart two pictures (PNG data URLs) are, computed by the browser: the mean absolute
+// difference per channel (0-255), and the pixels that differ by more than 48 in a channel from
+// every pixel around the same place in the other picture (within one pixel), so that edges the
+// two rasterisers smooth a little differently do not count, but a missing, misplaced or
+// wrongly coloured picture does.
+export async function difference(browser, a, b) {
+  const ctx = await browser.createBrowserContext();
+  try {
+    const page = await ctx.newPage();
+    return await page.evaluate(async (a, b) => {
+      const pixels = async (url) => {
+        const img = new Image();
+        img.src = url;
+        await img.decode();
+        const c = document.createElement("canvas");
+        c.width = img.width;
+        c.height = img.height;
+        const g = c.getContext("2d");
+        g.drawImage(img, 0, 0);
+        return g.getImageData(0, 0, c.width, c.height);
+      };
+      const [p, q] = [await pixels(a), await pixels(b)];
+      if (p.width !== q.width || p.height !== q.height)
+        return { sameSize: false, size: [p.width, p.height, q.width, q.height] };
+      const w = p.width, h = p.height;
+      let total = 0;
+      for (let i = 0; i < p.data.length; i++) total += Math.abs(p.data[i] - q.data[i]);
+      const near = (x, y) => {
+        const i = (y * w + x) * 4;
+        for (let dy = -1; dy <= 1; dy++) {
+          for (let dx = -1; dx <= 1; dx++) {
+            const nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const j = (ny * w + nx) * 4;
+            let worst = 0;
+            for (let k = 0; k < 4; k++) worst = Math.max(worst, Math.abs(p.data[i + k] - q.data[j + k]));
+            if (worst <= 48) return true;
+          }
+        }
+        return false;
+      };
+      let differing = 0;
+      for (let y = 0; y < h; y++) for (let x = 0; x < w; x++) if (!near(x, y)) differing++;
+      return { sameSize: true, mean: total / p.data.length, differing };
+    }, a, b);
+  } finally {
+    await ctx.close();
+  }
+}
+
+// A picture off by this much fails: a missing sprite of one world unit (about 120 x 120 pixels
+// at 720p) is over 10000 pixels; the two rasterisers differ on about 1600 edge pixels.
+export const MAX_MEAN = 3.0;
+export const MAX_DIFFERING = 4000;

@@ -8,7 +8,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
-import { repo, pageDir, serve, launch, openPage, settled } from "./harness.mjs";
+import { repo, pageDir, serve, launch, openPage, settled, difference, MAX_MEAN, MAX_DIFFERING } from "./harness.mjs";
 
 const native = process.env.BAKE_NATIVE || path.join(repo, "build/debug/bakeshop");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "bakeshop-web-test-"));
@@ -63,60 +63,6 @@ async function pageRun(scriptFile, { query = "", context } = {}) {
   }
 }
 
-// How far apart two pictures (PNG data URLs) are, computed by the browser: the mean absolute
-// difference per channel (0-255), and the pixels that differ by more than 48 in a channel from
-// every pixel around the same place in the other picture (within one pixel), so that edges the
-// two rasterisers smooth a little differently do not count, but a missing, misplaced or
-// wrongly coloured picture does.
-async function difference(a, b) {
-  const ctx = await browser.createBrowserContext();
-  try {
-    const page = await ctx.newPage();
-    return await page.evaluate(async (a, b) => {
-      const pixels = async (url) => {
-        const img = new Image();
-        img.src = url;
-        await img.decode();
-        const c = document.createElement("canvas");
-        c.width = img.width;
-        c.height = img.height;
-        const g = c.getContext("2d");
-        g.drawImage(img, 0, 0);
-        return g.getImageData(0, 0, c.width, c.height);
-      };
-      const [p, q] = [await pixels(a), await pixels(b)];
-      if (p.width !== q.width || p.height !== q.height)
-        return { sameSize: false, size: [p.width, p.height, q.width, q.height] };
-      const w = p.width, h = p.height;
-      let total = 0;
-      for (let i = 0; i < p.data.length; i++) total += Math.abs(p.data[i] - q.data[i]);
-      const near = (x, y) => {
-        const i = (y * w + x) * 4;
-        for (let dy = -1; dy <= 1; dy++) {
-          for (let dx = -1; dx <= 1; dx++) {
-            const nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-            const j = (ny * w + nx) * 4;
-            let worst = 0;
-            for (let k = 0; k < 4; k++) worst = Math.max(worst, Math.abs(p.data[i + k] - q.data[j + k]));
-            if (worst <= 48) return true;
-          }
-        }
-        return false;
-      };
-      let differing = 0;
-      for (let y = 0; y < h; y++) for (let x = 0; x < w; x++) if (!near(x, y)) differing++;
-      return { sameSize: true, mean: total / p.data.length, differing };
-    }, a, b);
-  } finally {
-    await ctx.close();
-  }
-}
-
-// A picture off by this much fails: a missing sprite of one world unit (about 120 x 120 pixels
-// at 720p) is over 10000 pixels; the two rasterisers differ on about 1600 edge pixels.
-const MAX_MEAN = 3.0;
-const MAX_DIFFERING = 4000;
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(pageDir, "bakeshop.wasm")), `no page built in ${pageDir}`);
@@ -148,7 +94,7 @@ test("the main menu and level 1's batter station play as natively, and look like
   const reference = "data:image/png;base64," +
     fs.readFileSync(path.join(repo, "tests/frontend/reference/mainmenu.png")).toString("base64");
   assert.ok(run.shots["mainmenu.png"], "the page took no picture of the main menu");
-  const d = await difference(run.shots["mainmenu.png"], reference);
+  const d = await difference(browser, run.shots["mainmenu.png"], reference);
   assert.ok(d.sameSize, `the page's picture is not 1280x720: ${d.size}`);
   // Two rasterisers (the browser's and the window's) smooth edges differently; a missing or
   // misplaced picture, a wrong draw order or a wrong colour moves these far past the limits.

@@ -230,8 +230,13 @@ void Engine::startRoutine(Component& owner, Routine routine) {
 
 void Engine::resumeRoutine(std::size_t index) {
   Routine::Handle root = routines_[index].routine.handle();
-  Routine::Handle leaf = root.promise().leaf;
-  leaf.resume();
+  // A nested routine starting or ending passes control on within this resume: the awaiter sets
+  // the next frame as the leaf and asks for a transfer.
+  auto& promise = root.promise();
+  do {
+    promise.transfer = false;
+    promise.leaf.resume();
+  } while (promise.transfer);
   // The vector may have grown during the resume; find the slot by index again.
   auto& slot = routines_[index];
   if (root.promise().error) {

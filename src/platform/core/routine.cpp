@@ -4,18 +4,17 @@
 
 namespace bake {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto& p = h.promise();
   // A failed child ends the whole routine: the parent does not go on.
   if (p.continuation && !p.root->error) {
     p.root->leaf = p.continuation;
+    p.root->transfer = true;
     p.continuation.promise().wait = Wait::None;
-    return p.continuation;
   }
-  return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+void Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
   auto& pp = parent.promise();
   auto& cp = child.promise();
   cp.engine = pp.engine;
@@ -23,7 +22,7 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
   cp.continuation = parent;
   pp.wait = Wait::Child;
   pp.root->leaf = child;
-  return child;
+  pp.root->transfer = true;
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {

@@ -10,6 +10,9 @@
 //
 // A routine runs at once up to its first wait when started, then the engine resumes it once per
 // frame when its wait is over. `co_await otherRoutine()` runs a nested routine to its end first.
+// Control passes between a routine and its nested ones through the engine's resume loop (the
+// awaiters say where to go next and suspend; the loop resumes that frame), not by symmetric
+// transfer, which needs tail calls that some targets lack (WebAssembly in older browsers).
 // Routines stop when their component is removed or destroyed or when its object is deactivated.
 #pragma once
 
@@ -31,8 +34,9 @@ class Routine {
   struct promise_type {
     Engine* engine = nullptr;
     promise_type* root = this;
-    Handle leaf;          // on the root: the innermost running frame
-    Handle continuation;  // the frame that awaits this one
+    Handle leaf;            // on the root: the innermost running frame
+    Handle continuation;    // the frame that awaits this one
+    bool transfer = false;  // on the root: control passes to `leaf` now, in the same resume
     Wait wait = Wait::None;
     double until = 0.0;            // time that ends a RealUntil or GameUntil wait
     unsigned long long frame = 0;  // frame in which a NextFrame wait began
@@ -42,7 +46,7 @@ class Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle h) noexcept;
+      void await_suspend(Handle h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -76,7 +80,7 @@ class Routine {
   struct ChildAwaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_suspend(Handle parent) noexcept;
     void await_resume() const {}
   };
   ChildAwaiter operator co_await() & noexcept { return {handle_}; }

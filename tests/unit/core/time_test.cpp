@@ -87,6 +87,18 @@ struct Sequencer : Recorder {
     co_await realSeconds(0.25);
     note("real " + std::to_string(engine().time().frame));
   }
+  // Nested routines that end without waiting: control goes straight back to the parent.
+  Routine instant(int depth) {
+    ++instantRuns;
+    if (depth > 0) co_await instant(depth - 1);
+  }
+  Routine manyInstantChildren(int count, int depth) {
+    for (int i = 0; i < count; ++i) co_await instant(depth);
+    note("after " + std::to_string(instantRuns) + " instant children");
+    co_await nextFrame();
+    note("next frame");
+  }
+  int instantRuns = 0;
   Routine failing() {
     co_await nextFrame();
     scene().require("nobody");
@@ -119,6 +131,25 @@ TEST(Routines, RunUpToTheFirstWaitAtOnceThenOncePerFrame) {
   e.setTimeScale(0.0f);  // real-time waits go on when game time stops
   frames(e, 15);
   EXPECT_EQ(log.back(), "real 48");
+}
+
+TEST(Routines, ChildrenThatNeverWaitRunInTheSameResumeWithoutGrowingTheStack) {
+  Engine e;
+  std::vector<std::string> log;
+  auto& o = e.scene().create("o");
+  auto& s = o.add<Sequencer>(&log);
+  frames(e, 1);
+  log.clear();
+  // A hundred thousand children one after the other, and chains nested a few deep: all of them
+  // run when the routine starts, and the parent goes on in the same resume.
+  s.startRoutine(s.manyInstantChildren(100000, 0));
+  EXPECT_EQ(log, (std::vector<std::string>{"after 100000 instant children"}));
+  s.instantRuns = 0;
+  log.clear();
+  s.startRoutine(s.manyInstantChildren(1000, 20));
+  EXPECT_EQ(log, (std::vector<std::string>{"after 21000 instant children"}));
+  frames(e, 1);
+  EXPECT_EQ(log.back(), "next frame");
 }
 
 TEST(Routines, StopWhenTheObjectIsDeactivatedButNotWhenTheComponentIsDisabled) {
