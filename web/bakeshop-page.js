@@ -519,6 +519,8 @@ const BakeWeb = (() => {
           if (key && key.startsWith(lead) && !names.has(key.slice(lead.length))) stale.push(key);
         }
         for (const key of stale) localStorage.removeItem(key);
+        const settings = keeping.find(([n]) => n === "settings.json");
+        if (settings && typeof BakeApp !== "undefined") BakeApp.progressKept(settings[1]);
         return true;
       } catch (e) {
         return false;

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_mix.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/render/text_mesh.hpp"
+#include "platform/services/app.hpp"
 #include "platform/services/settings_store.hpp"
 #include "shell/bg_sound_controller.hpp"
 #include "shell/saved_progress.hpp"
@@ -51,6 +52,19 @@ void GrownupsCorner::onEnable() {
   confirmation(scene()).setActive(false);
   scene().require<TextMesh>("label_restart").text = "Start again";
   showSwitches();
+  showStorageNote();
+}
+
+void GrownupsCorner::showStorageNote() {
+  const auto* app = engine().findService<App>();
+  const ProgressKeeping keeping = app ? app->progressKeeping() : ProgressKeeping::Unknown;
+  std::string note;
+  if (keeping == ProgressKeeping::KeptSafe) note = "This browser keeps the progress safe.";
+  if (keeping == ProgressKeeping::MayBeCleared)
+    note =
+        "This browser may clear the progress when space runs low.\n"
+        "Add the game to the home screen to keep it.";
+  scene().require<TextMesh>("storage_note").text = note;
 }
 
 void GrownupsCorner::showSwitches() {

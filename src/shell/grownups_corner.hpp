@@ -7,7 +7,8 @@
 // "switch_music", "switch_sounds" and "switch_restart" (touch buttons sending `musicswitch`,
 // `soundswitch` and `startagain`), their labels "label_music", "label_sounds" and
 // "label_restart", and the second question "restart_confirm" with its buttons sending
-// `startagainyes` and `startagainno`.
+// `startagainyes` and `startagainno`. Where the front end knows whether saved progress is kept
+// safe (the page: whether the browser agreed to keep its storage), "storage_note" says so.
 #pragma once
 
 #include "platform/core/engine.hpp"
@@ -30,6 +31,8 @@ class GrownupsCorner : public Component {
  private:
   // The switches' pictures and labels as the mix and the saved progress say.
   void showSwitches();
+  // What "storage_note" says about keeping saved progress.
+  void showStorageNote();
 };
 
 // Switches music or sounds on or off, saved for the next launch and applied at once: the music

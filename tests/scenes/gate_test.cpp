@@ -17,6 +17,7 @@
 #include "platform/audio/sound_source.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/physics/box_collider.hpp"
+#include "platform/services/app.hpp"
 #include "platform/services/settings_store.hpp"
 #include "scene_checks.hpp"
 #include "shell/exit_dialog.hpp"
@@ -391,6 +392,30 @@ TEST_F(Corner, OnlyAGrownUpGetsInAndItShowsThePrivacyNoticeAndTheSwitches) {
   EXPECT_FALSE(p.object("privacy")->activeSelf());
   for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
   EXPECT_TRUE(ExitDialog::exitcheck);
+}
+
+// Where the front end knows whether saved progress is kept safe (the page asks the browser), the
+// corner says so each time it opens; where it does not (the window), the note stays empty.
+TEST_F(Corner, SaysWhetherTheBrowserKeepsTheProgressSafe) {
+  launch();
+  ProgressKeeping keeping = ProgressKeeping::Unknown;
+  p.engine().service<App>().setProgressKeeping([&] { return keeping; });
+  const std::pair<ProgressKeeping, const char*> cases[] = {
+      {ProgressKeeping::Unknown, ""},
+      {ProgressKeeping::MayBeCleared, "may clear the progress"},
+      {ProgressKeeping::KeptSafe, "keeps the progress safe"},
+  };
+  for (const auto& [state, words] : cases) {
+    keeping = state;
+    ASSERT_NO_FATAL_FAILURE(openCorner());
+    const std::string note = label("storage_note");
+    if (*words == '\0') {
+      EXPECT_EQ(note, "");
+    } else {
+      EXPECT_NE(note.find(words), std::string::npos) << note;
+    }
+    ASSERT_TRUE(press(p, "okBtn"));
+  }
 }
 
 TEST_F(Corner, SwitchesSilenceAtOnceAndStaySoAtTheNextLaunch) {

@@ -190,3 +190,28 @@ test("the game's module needs no WebAssembly tail calls", () => {
                                               path.join(pageDir, "bakeshop.wasm")]);
   assert.equal(String(out), "true", "the module does not validate without tail calls");
 });
+
+// The browser is asked to keep the page's storage once a level is done (level 2 unlocked), not
+// before, and only once.
+test("the first level done asks the browser to keep the progress", async () => {
+  const server = await serve(pageDir);
+  const browser = await freshBrowser();
+  try {
+    const page = await newPage(browser);
+    await page.evaluateOnNewDocument(() => {
+      window.persistAsked = 0;
+      const persist = navigator.storage.persist.bind(navigator.storage);
+      navigator.storage.persist = () => { window.persistAsked++; return persist(); };
+    });
+    await page.goto(server.url + "?script=assets/demo/level1.script&start-scene=selection&fast=1",
+                    { waitUntil: "load" });
+    await until(page, "level 1 begun", () => window.bakeTrace.some((e) => e.event === "scene" && e.name === "donutmixing"));
+    assert.equal(await page.evaluate(() => window.persistAsked), 0, "asked before any level was done");
+    assert.equal(await settled(page, 240000), "done");
+    assert.equal(await page.evaluate(() => window.persistAsked), 1);
+    assert.notEqual(await page.evaluate(() => BakeApp.persisted), null);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});

@@ -76,6 +76,10 @@ EM_JS(void, bake_js_frame_time, (const char* scene, double stepMs, double drawMs
   BakeWeb.frameTime(UTF8ToString(scene), stepMs, drawMs);
 });
 EM_JS(double, bake_js_random, (), { return BakeWeb.random(); });
+EM_JS(int, bake_js_progress_kept, (), {
+  const p = typeof BakeApp === "undefined" ? null : BakeApp.persisted;
+  return p === null ? -1 : (p ? 1 : 0);
+});
 // clang-format on
 
 namespace bake::web {
@@ -162,6 +166,9 @@ void captureCanvas(const std::string& name) {
 }
 void frameTime(const std::string& scene, double stepMs, double drawMs) {
   bake_js_frame_time(scene.c_str(), stepMs, drawMs);
+}
+int progressKept() {
+  return bake_js_progress_kept();
 }
 unsigned long long randomSeed() {
   // Two draws of 32 bits each.

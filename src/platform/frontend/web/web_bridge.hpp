@@ -65,6 +65,8 @@ void setState(const std::string& state);
 void captureCanvas(const std::string& name);
 // One frame's time of stepping and drawing, in milliseconds (window.bakeFrames).
 void frameTime(const std::string& scene, double stepMs, double drawMs);
+// Whether the browser agreed to keep the page's storage: 1 yes, 0 no, -1 not known (yet).
+int progressKept();
 // A fresh seed from the browser's random source.
 unsigned long long randomSeed();
 

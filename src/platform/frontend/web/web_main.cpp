@@ -170,6 +170,12 @@ bool Page::start() {
   if (freshSeed) engine_.log().info("seed " + std::to_string(seed));
 
   engine_.addService<AudioDevice>(std::make_shared<WebAudio>(engine_));
+  if (auto* app = engine_.findService<App>())
+    app->setProgressKeeping([] {
+      const int kept = progressKept();
+      return kept < 0 ? ProgressKeeping::Unknown
+                      : (kept ? ProgressKeeping::KeptSafe : ProgressKeeping::MayBeCleared);
+    });
   if (auto* link = engine_.findService<StoreLink>())
     link->setOpener([](const std::string& url) { openLink(url); });
   drawer_ = std::make_unique<WebDrawer>(engine_);
