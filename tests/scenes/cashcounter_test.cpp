@@ -343,7 +343,7 @@ TEST_F(CashCounter, FourCustomersAreServedAndNextLeadsToTheFinalScene) {
       EXPECT_TRUE(at(p, named("chracter", n), kWalkedOff.x, kWalkedOff.y));
     const auto mark = p.mark();
     ASSERT_TRUE(press(p, "Next"));
-    EXPECT_TRUE(nextLoadSince(p, mark, "finalscene").asked) << "no load of finalscene";
+    expectNextLoaded(p, mark, "finalscene");
     EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
   }
   // The seeds between them order every combination, so every row of the change table is played.

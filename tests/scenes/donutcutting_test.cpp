@@ -273,15 +273,12 @@ TEST_F(DonutCutting, PlayedThroughFromTheBowlToTheNextButton) {
   EXPECT_EQ(GameManager::Instance().donutcount, 3);
   for (const char* d : {"donut1", "donut2", "donut3"}) EXPECT_FLOAT_EQ(alphaOf(p, d), 1.0f) << d;
 
-  // Next asks for the frying station (not on this branch's scenes yet: its load is the one
-  // error of the whole play).
+  // Next opens the frying station, with no error line in the whole play.
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty());
   mark = p.mark();
   ASSERT_TRUE(p.tap("Next"));
   p.wait(0.25);
-  EXPECT_TRUE(nextLoadSince(p, mark, "donutbaking").asked) << "no load of donutbaking";
-  for (const std::string& error : p.logs(LogLevel::Error))
-    EXPECT_NE(error.find("donutbaking.json: no such scene file"), std::string::npos) << error;
-  EXPECT_LE(p.logs(LogLevel::Error).size(), 1u);
+  expectNextLoaded(p, mark, "donutbaking");
 }
 
 TEST_F(DonutCutting, BowlLetGoBesideTheBoardGoesBackAtOnceAndCanBeCarriedAgain) {
