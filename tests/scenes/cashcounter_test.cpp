@@ -117,6 +117,23 @@ class CashCounter : public ::testing::Test {
     return ok;
   }
 
+  // Packs customer n's order, each treat as soon as it stands on the counter; returns with the
+  // 100 note held out.
+  void packOrder(TestPlayer& p, int n) {
+    ASSERT_TRUE(p.waitUntil([&] { return station(p).count == n && gm().pcount > 0; }, 6.0));
+    const int cups = gm().sellcup;
+    const int donuts = gm().selldonut;
+    for (const auto& [stem, many] : {std::pair{"cupo", cups}, std::pair{"donuto", donuts}}) {
+      for (int k = 1; k <= many; ++k) {
+        const std::string treat = named(stem, k);
+        ASSERT_TRUE(p.waitUntil([&] { return draggable(p, treat) && onSlot(p, treat, k); }, 8.0))
+            << treat;
+        ASSERT_TRUE(p.drag(treat).to(kIntoTheBox.x, kIntoTheBox.y));
+      }
+    }
+    ASSERT_TRUE(buttonEnabled(p, "100"));
+  }
+
   // What one customer ordered and got, as the child saw it.
   struct Served {
     int cups = 0;
@@ -348,6 +365,57 @@ TEST_F(CashCounter, FourCustomersAreServedAndNextLeadsToTheFinalScene) {
   }
   // The seeds between them order every combination, so every row of the change table is played.
   EXPECT_EQ(seen.size(), kChangeFor.size());
+}
+
+// A hurried child taps the customer's note again while it flies into the till (0.1 to 0.8 s
+// later, or over and over), and every note of change twice. Each customer still pays once and
+// gets the change once, note by note as the table says, and walks off alone; then the next one
+// comes, and after the fourth, Next.
+TEST_F(CashCounter, TappingTheNotesAgainWhileTheyFlyPaysEachCustomerOnce) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("cashcounter"));
+  const std::vector<double> againAfter[] = {{0.1}, {0.3}, {0.8}, {0.15, 0.3, 0.45, 0.6, 1.0, 1.5}};
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE("customer " + std::to_string(n));
+    packOrder(p, n);
+    const auto change = kChangeFor.find({gm().sellcup, gm().selldonut});
+    ASSERT_NE(change, kChangeFor.end());
+    auto mark = p.mark();
+    ASSERT_TRUE(p.tap("100"));
+    double waited = 0.0;
+    for (double t : againAfter[n - 1]) {
+      p.wait(t - waited);
+      waited = t;
+      ASSERT_TRUE(p.tap("100"));
+    }
+    ASSERT_TRUE(p.waitUntil([&] { return !litNotes(p).empty(); }, 3.0));
+    p.wait(1.0);
+    EXPECT_EQ(traceSince(p, mark, "particles", "emitter"), std::vector<std::string>{"purple"})
+        << "the note went into the till more than once";
+    std::vector<std::string> given;
+    while (station(p).remainder > 0 && given.size() < 10) {
+      const auto lit = litNotes(p);
+      ASSERT_EQ(lit.size(), 1u);
+      given.push_back(lit.front());
+      mark = p.mark();
+      ASSERT_TRUE(p.tap(lit.front()));
+      p.wait(0.1 + 0.2 * static_cast<double>(given.size() % 4));
+      ASSERT_TRUE(p.tap(lit.front()));
+      ASSERT_TRUE(
+          p.waitUntil([&] { return station(p).remainder == 0 || !litNotes(p).empty(); }, 2.0));
+      EXPECT_EQ(traceSince(p, mark, "particles", "emitter"), std::vector<std::string>{"yellow"});
+    }
+    EXPECT_EQ(given, change->second.notes);
+    EXPECT_EQ(station(p).remainder, 0);
+    const std::string customer = named("chracter", n);
+    ASSERT_TRUE(p.waitUntil([&] { return station(p).count == n + 1; }, 6.0));
+    EXPECT_TRUE(at(p, customer, kWalkedOff.x, kWalkedOff.y, 1e-4f));
+    for (int other = n + 2; other <= 4; ++other)
+      EXPECT_LT(where(p, named("chracter", other)).x, -6.0f) << "chracter" << other;
+  }
+  EXPECT_TRUE(p.waitUntil([&] { return at(p, "Next", kNextShown.x, kNextShown.y, 1e-3f); }, 2.0));
+  EXPECT_EQ(station(p).count, 5);
+  EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
 }
 
 // A treat let go outside the box snaps back to its slot and can be carried again; one that

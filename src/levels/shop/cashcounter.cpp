@@ -178,7 +178,12 @@ void cashcounter::show100() {
 }
 
 void cashcounter::btn100() {
-  moveLocalTo(scene().require("100"), kNoteInTill)
+  // The note takes no more taps from here: a second tap while it flies would start a second
+  // flight, and each arrival hands out the change again.
+  Scene& s = scene();
+  setButtonsEnabled(s, {"100"}, false);
+  setColliderEnabled(s, "100", false);
+  moveLocalTo(s.require("100"), kNoteInTill)
       .delay(0.5f)
       .time(1.5f)
       .ease(Ease::Linear)
