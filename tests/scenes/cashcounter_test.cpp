@@ -418,6 +418,80 @@ TEST_F(CashCounter, TappingTheNotesAgainWhileTheyFlyPaysEachCustomerOnce) {
   EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
 }
 
+// The change shows itself: only the note to give pulses, every other note (the ones given
+// before too) rests at its size; a given note flies into the customer's paws; a wrong note
+// shakes a little with a soft "chun" and changes nothing. Before the payment and while a note
+// flies, the notes are still.
+TEST_F(CashCounter, OnlyTheNoteToGivePulsesAndAWrongNoteSaysNotThatOne) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("cashcounter"));
+  packOrder(p, 1);
+  auto quietTap = [&](const std::string& note) {
+    const auto mark = p.mark();
+    EXPECT_TRUE(p.tap(note));
+    p.wait(0.5);
+    EXPECT_FALSE(soundedSince(p, mark, "chun")) << note;
+  };
+  quietTap("20");  // before the payment
+  ASSERT_TRUE(p.tap("100"));
+  ASSERT_TRUE(p.waitUntil([&] { return !litNotes(p).empty(); }, 3.0));
+  std::set<std::string> given;
+  while (station(p).remainder > 0 && given.size() < 10) {
+    const std::string lit = litNotes(p).front();
+    SCOPED_TRACE("lit " + lit);
+    // It alone pulses.
+    std::map<std::string, std::set<float>> scales;
+    for (int i = 0; i < 30; ++i) {
+      for (const char* n : kNoteButtons) scales[n].insert(scaleOf(p, n));
+      p.frame();
+    }
+    for (const char* n : kNoteButtons) {
+      if (n == lit) {
+        EXPECT_GT(scales[n].size(), 5u) << n << " does not pulse";
+      } else {
+        EXPECT_EQ(scales[n], std::set<float>{1.0f}) << n << " is not at rest";
+      }
+    }
+    // Every other note is the wrong one.
+    for (const char* wrong : kNoteButtons) {
+      if (wrong == lit) continue;
+      SCOPED_TRACE(std::string("wrong ") + wrong);
+      const Vec3 rest = where(p, wrong);
+      const int owed = station(p).remainder;
+      const auto mark = p.mark();
+      ASSERT_TRUE(p.tap(wrong));
+      EXPECT_TRUE(soundedSince(p, mark, "chun"));
+      float shook = 0.0f;
+      for (int i = 0; i < 20; ++i) {
+        shook = std::max(shook, std::abs(where(p, wrong).x - rest.x));
+        p.frame();
+      }
+      EXPECT_GT(shook, 0.03f);
+      EXPECT_LT(shook, 0.2f);
+      p.wait(0.3);
+      EXPECT_TRUE(at(p, wrong, rest.x, rest.y, 1e-5f));
+      EXPECT_EQ(station(p).remainder, owed);
+      EXPECT_EQ(litNotes(p), std::vector<std::string>{lit});
+      EXPECT_FALSE(burstSince(p, mark, "yellow"));
+    }
+    // Given: back at rest at once; its copy flies into the customer's paws while every note is
+    // still and quiet.
+    ASSERT_TRUE(p.tap(lit));
+    p.wait(0.2);
+    given.insert(lit);
+    EXPECT_EQ(scaleOf(p, lit), 1.0f);
+    quietTap(lit == std::string("1") ? "2" : "1");
+    ASSERT_TRUE(p.waitUntil([&] { return scaleOf(p, lit + "1") < 0.62f; }, 1.0));
+    const Vec3 copy = where(p, lit + "1");
+    EXPECT_NEAR(copy.x, kAtCounter.x, 0.15f) << "the note does not reach the customer";
+    EXPECT_NEAR(copy.y, kAtCounter.y + 0.5f, 0.15f) << "the note does not reach the customer";
+    ASSERT_TRUE(
+        p.waitUntil([&] { return station(p).remainder == 0 || !litNotes(p).empty(); }, 1.0));
+  }
+  for (const std::string& n : given) EXPECT_EQ(scaleOf(p, n), 1.0f) << n;
+  EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
+}
+
 // A treat let go outside the box snaps back to its slot and can be carried again; one that
 // touches the box while carried drops in at once and no longer follows the finger. "Arrow" shows
 // only while a treat is held.
