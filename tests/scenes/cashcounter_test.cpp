@@ -378,6 +378,7 @@ TEST_F(CashCounter, TappingTheNotesAgainWhileTheyFlyPaysEachCustomerOnce) {
   for (int n = 1; n <= 4; ++n) {
     SCOPED_TRACE("customer " + std::to_string(n));
     packOrder(p, n);
+    EXPECT_EQ(p.object("100")->getAll<ScaleBtnEffect>().size(), 1u) << "pulses stacked";
     const auto change = kChangeFor.find({gm().sellcup, gm().selldonut});
     ASSERT_NE(change, kChangeFor.end());
     auto mark = p.mark();

@@ -187,7 +187,7 @@ void cashcounter::show100() {
   showSprite(s, "100");
   setColliderEnabled(s, "100", true);
   setButtonsEnabled(s, {"100"}, true);
-  s.require("100").add<ScaleBtnEffect>();
+  pulse(s.require("100"));
 }
 
 void cashcounter::btn100() {
