@@ -35,6 +35,13 @@ class DonutMixing : public ::testing::Test {
     ASSERT_TRUE(p.waitUntil([&] { return draggable(name); }, 10.0)) << name << " never offered";
     ASSERT_TRUE(p.drag(name).to(kBowlX, kBowlY)) << name;
   }
+  // Pours the salt, the milk and the flour; returns once the egg box answers a tap.
+  void pourUntilTheEggBox() {
+    pourIn("salt");
+    pourIn("milk");
+    pourIn("flour");
+    ASSERT_TRUE(p.waitUntil([&] { return buttonEnabled(p, "eggopen"); }, 8.0));
+  }
   // Waits until the object stands still at its place (its slide-in is over).
   void waitUntilAt(const std::string& name, float x, float y) {
     ASSERT_TRUE(p.waitUntil([&] { return at(p, name, x, y, 1e-3f); }, 10.0)) << name;
@@ -213,10 +220,7 @@ TEST_F(DonutMixing, TheIngredientsOwnPlaceDecidesThePour) {
 }
 
 TEST_F(DonutMixing, TheEggBoxAnswersOneTapOnly) {
-  pourIn("salt");
-  pourIn("milk");
-  pourIn("flour");
-  ASSERT_TRUE(p.waitUntil([&] { return buttonEnabled(p, "eggopen"); }, 8.0));
+  pourUntilTheEggBox();
   ASSERT_TRUE(p.tap("eggopen"));
   p.wait(0.3);
   ASSERT_TRUE(p.tap("eggopen"));
@@ -228,10 +232,7 @@ TEST_F(DonutMixing, TheEggBoxAnswersOneTapOnly) {
 // slides in. It follows the finger, not the slide, and once dropped in the bowl it stays where the
 // drop put it while it pours (the beater while it beats): the slide-in is over for good.
 TEST_F(DonutMixing, DishesAndBeaterTakenWhileTheySlideInStayWhereTheyAreDropped) {
-  pourIn("salt");
-  pourIn("milk");
-  pourIn("flour");
-  ASSERT_TRUE(p.waitUntil([&] { return buttonEnabled(p, "eggopen"); }, 8.0));
+  pourUntilTheEggBox();
   ASSERT_TRUE(p.tap("eggopen"));
   waitUntilAt("eggopen", -6.61f, 0.6619343f);
   pourIn("egg");

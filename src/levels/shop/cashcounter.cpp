@@ -221,7 +221,7 @@ void cashcounter::balnce() {
     // The note to give is the only one that pulses, from its rest size: a fresh pulse each time
     // it is lit.
     GameObject& button = s.require(note->button);
-    if (auto* pulse = button.get<ScaleBtnEffect>()) button.remove(*pulse);
+    if (auto* old = button.get<ScaleBtnEffect>()) button.remove(*old);
     button.add<ScaleBtnEffect>();
     lit_ = note;
     return;
