@@ -493,6 +493,28 @@ TEST_F(CashCounter, OnlyTheNoteToGivePulsesAndAWrongNoteSaysNotThatOne) {
   EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
 }
 
+// A treat taken while it still slides onto the counter follows the finger, and once in the box it
+// settles at its place there: its slide-in is over for good.
+TEST_F(CashCounter, ATreatTakenWhileItSlidesInIsPackedWhereItBelongs) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("cashcounter"));
+  ASSERT_TRUE(
+      p.waitUntil([&] { return draggable(p, "cupo1") && where(p, "cupo1").y > -1.8f; }, 12.0));
+  ASSERT_FALSE(onSlot(p, "cupo1", 1)) << "no longer sliding";
+  ASSERT_TRUE(carry(p, "cupo1", {{-1.5f, 1.0f}}));
+  p.frames(2);
+  EXPECT_TRUE(at(p, "cupo1", -1.5f, 1.0f, 1e-3f)) << "it does not follow the finger";
+  const Vec3 grab = p.object("cupo1")->require<counterdrag>().grabOffset();
+  ASSERT_TRUE(p.moveTo(kIntoTheBox.x - grab.x, kIntoTheBox.y - grab.y, 0.4));
+  ASSERT_TRUE(p.release());
+  ASSERT_EQ(p.object("cupo1")->parent(), p.object("packing"));
+  p.wait(2.5);
+  const Vec3 place = p.object("cupo1")->localPosition();
+  EXPECT_NEAR(place.x, -0.79f, 1e-3f);
+  EXPECT_NEAR(place.y, -0.81f, 1e-3f);
+  EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
+}
+
 // A treat let go outside the box snaps back to its slot and can be carried again; one that
 // touches the box while carried drops in at once and no longer follows the finger. "Arrow" shows
 // only while a treat is held.
