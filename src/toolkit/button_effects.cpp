@@ -11,6 +11,19 @@ void ScaleBtnEffect::start() {
       .loop(LoopKind::PingPong);
 }
 
+void pulse(GameObject& object) {
+  if (auto* effect = object.get<ScaleBtnEffect>()) {
+    effect->setEnabled(true);
+    resumeTweens(object);
+    return;
+  }
+  object.add<ScaleBtnEffect>();
+}
+
+void rock(GameObject& object) {
+  if (!object.get<ButtonEffect>()) object.add<ButtonEffect>();
+}
+
 void ButtonEffect::start() {
   gameObject().rotate(5.0f);
   rotateTo(gameObject(), -5.0f).speed(45.0f).ease(Ease::Linear).loop(LoopKind::PingPong);

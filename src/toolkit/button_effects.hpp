@@ -21,4 +21,11 @@ class ButtonEffect : public Component {
   void start() override;
 };
 
+// Makes the object pulse with its ScaleBtnEffect: a pulse paused by an earlier step goes on, and
+// a new one is added only where the object has none, so a step run again never stacks a second
+// pulse on the first.
+void pulse(GameObject& object);
+// Makes the object rock with a ButtonEffect, unless it rocks already.
+void rock(GameObject& object);
+
 }  // namespace bake

@@ -3,6 +3,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/tween/tween.hpp"
 #include "toolkit/scene_sound.hpp"
 
 namespace bake {
@@ -18,6 +19,9 @@ Vec3 DragFrame::pointerWorldPoint() const {
 
 void DragFrame::pointerDown() {
   if (!pressSound.empty()) playSceneSound(scene(), pressSound);
+  // Taken while it still slides in, the object follows the finger from now on: its moves end
+  // here for good (a paused one would come back at the next release).
+  stopMoveTweens(gameObject());
   offset = gameObject().position() - pointerWorldPoint();
   pressRules();
   ActionDownEvent.raise();
@@ -38,6 +42,10 @@ void DragFrame::pointerUp() {
 }
 
 void DragFrame::drop(bool removeCollider) {
+  // Whatever moved the object before (a slide-in it was grabbed from, a delayed one still to
+  // come) would carry it off again: from here only the drop's own placement and the step's
+  // tweens move it.
+  stopMoveTweens(gameObject());
   setEnabled(false);
   removeSelf();
   if (removeCollider)

@@ -1,7 +1,8 @@
-// The frame every drag component shares. When the pointer goes down on the object it remembers
-// where on the object it was grabbed; while the pointer is held the object follows it in the
-// plane of the scene (depth 0); when it is lifted the drag ends. A scene's drag component adds
-// its own rules to the three moments through the hooks below:
+// The frame every drag component shares. When the pointer goes down on the object it ends the
+// object's moves (a slide-in it is taken from) and remembers where on the object it was grabbed;
+// while the pointer is held the object follows it in the plane of the scene (depth 0); when it is
+// lifted the drag ends. A scene's drag component adds its own rules to the three moments through
+// the hooks below:
 //
 //   class fridge_drag : public DragFrame {
 //    public:
@@ -52,8 +53,9 @@ class DragFrame : public Component {
 
   // The pointer turned into a world point by the main camera at the depth of screenPoint.
   Vec3 pointerWorldPoint() const;
-  // Ends dragging for good: disables and removes this component and, unless told otherwise, the
-  // object's box collider, so the object takes no more touches.
+  // Ends dragging for good: stops the object's moves (the drop places it), disables and removes
+  // this component and, unless told otherwise, the object's box collider, so the object takes no
+  // more touches.
   void drop(bool removeCollider = true);
   // Puts the object back at its rest place at once: local (x, y) with depth 0.
   void returnTo(Vec2 localXY);

@@ -117,6 +117,23 @@ class CashCounter : public ::testing::Test {
     return ok;
   }
 
+  // Packs customer n's order, each treat as soon as it stands on the counter; returns with the
+  // 100 note held out.
+  void packOrder(TestPlayer& p, int n) {
+    ASSERT_TRUE(p.waitUntil([&] { return station(p).count == n && gm().pcount > 0; }, 6.0));
+    const int cups = gm().sellcup;
+    const int donuts = gm().selldonut;
+    for (const auto& [stem, many] : {std::pair{"cupo", cups}, std::pair{"donuto", donuts}}) {
+      for (int k = 1; k <= many; ++k) {
+        const std::string treat = named(stem, k);
+        ASSERT_TRUE(p.waitUntil([&] { return draggable(p, treat) && onSlot(p, treat, k); }, 8.0))
+            << treat;
+        ASSERT_TRUE(p.drag(treat).to(kIntoTheBox.x, kIntoTheBox.y));
+      }
+    }
+    ASSERT_TRUE(buttonEnabled(p, "100"));
+  }
+
   // What one customer ordered and got, as the child saw it.
   struct Served {
     int cups = 0;
@@ -343,11 +360,159 @@ TEST_F(CashCounter, FourCustomersAreServedAndNextLeadsToTheFinalScene) {
       EXPECT_TRUE(at(p, named("chracter", n), kWalkedOff.x, kWalkedOff.y));
     const auto mark = p.mark();
     ASSERT_TRUE(press(p, "Next"));
-    EXPECT_TRUE(nextLoadSince(p, mark, "finalscene").asked) << "no load of finalscene";
+    expectNextLoaded(p, mark, "finalscene");
     EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
   }
   // The seeds between them order every combination, so every row of the change table is played.
   EXPECT_EQ(seen.size(), kChangeFor.size());
+}
+
+// A hurried child taps the customer's note again while it flies into the till (0.1 to 0.8 s
+// later, or over and over), and every note of change twice. Each customer still pays once and
+// gets the change once, note by note as the table says, and walks off alone; then the next one
+// comes, and after the fourth, Next.
+TEST_F(CashCounter, TappingTheNotesAgainWhileTheyFlyPaysEachCustomerOnce) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("cashcounter"));
+  const std::vector<double> againAfter[] = {{0.1}, {0.3}, {0.8}, {0.15, 0.3, 0.45, 0.6, 1.0, 1.5}};
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE("customer " + std::to_string(n));
+    packOrder(p, n);
+    EXPECT_EQ(p.object("100")->getAll<ScaleBtnEffect>().size(), 1u) << "pulses stacked";
+    const auto change = kChangeFor.find({gm().sellcup, gm().selldonut});
+    ASSERT_NE(change, kChangeFor.end());
+    auto mark = p.mark();
+    ASSERT_TRUE(p.tap("100"));
+    double waited = 0.0;
+    for (double t : againAfter[n - 1]) {
+      p.wait(t - waited);
+      waited = t;
+      ASSERT_TRUE(p.tap("100"));
+    }
+    ASSERT_TRUE(p.waitUntil([&] { return !litNotes(p).empty(); }, 3.0));
+    p.wait(1.0);
+    EXPECT_EQ(traceSince(p, mark, "particles", "emitter"), std::vector<std::string>{"purple"})
+        << "the note went into the till more than once";
+    std::vector<std::string> given;
+    while (station(p).remainder > 0 && given.size() < 10) {
+      const auto lit = litNotes(p);
+      ASSERT_EQ(lit.size(), 1u);
+      given.push_back(lit.front());
+      mark = p.mark();
+      ASSERT_TRUE(p.tap(lit.front()));
+      p.wait(0.1 + 0.2 * static_cast<double>(given.size() % 4));
+      ASSERT_TRUE(p.tap(lit.front()));
+      ASSERT_TRUE(
+          p.waitUntil([&] { return station(p).remainder == 0 || !litNotes(p).empty(); }, 2.0));
+      EXPECT_EQ(traceSince(p, mark, "particles", "emitter"), std::vector<std::string>{"yellow"});
+    }
+    EXPECT_EQ(given, change->second.notes);
+    EXPECT_EQ(station(p).remainder, 0);
+    const std::string customer = named("chracter", n);
+    ASSERT_TRUE(p.waitUntil([&] { return station(p).count == n + 1; }, 6.0));
+    EXPECT_TRUE(at(p, customer, kWalkedOff.x, kWalkedOff.y, 1e-4f));
+    for (int other = n + 2; other <= 4; ++other)
+      EXPECT_LT(where(p, named("chracter", other)).x, -6.0f) << "chracter" << other;
+  }
+  EXPECT_TRUE(p.waitUntil([&] { return at(p, "Next", kNextShown.x, kNextShown.y, 1e-3f); }, 2.0));
+  EXPECT_EQ(station(p).count, 5);
+  EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
+}
+
+// The change shows itself: only the note to give pulses, every other note (the ones given
+// before too) rests at its size; a given note flies into the customer's paws; a wrong note
+// shakes a little with a soft "chun" and changes nothing. Before the payment and while a note
+// flies, the notes are still.
+TEST_F(CashCounter, OnlyTheNoteToGivePulsesAndAWrongNoteSaysNotThatOne) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("cashcounter"));
+  packOrder(p, 1);
+  auto quietTap = [&](const std::string& note) {
+    const auto mark = p.mark();
+    EXPECT_TRUE(p.tap(note));
+    p.wait(0.5);
+    EXPECT_FALSE(soundedSince(p, mark, "chun")) << note;
+  };
+  quietTap("20");  // before the payment
+  ASSERT_TRUE(p.tap("100"));
+  ASSERT_TRUE(p.waitUntil([&] { return !litNotes(p).empty(); }, 3.0));
+  std::set<std::string> given;
+  while (station(p).remainder > 0 && given.size() < 10) {
+    const std::string lit = litNotes(p).front();
+    SCOPED_TRACE("lit " + lit);
+    // It alone pulses.
+    std::map<std::string, std::set<float>> scales;
+    for (int i = 0; i < 30; ++i) {
+      for (const char* n : kNoteButtons) scales[n].insert(scaleOf(p, n));
+      p.frame();
+    }
+    for (const char* n : kNoteButtons) {
+      if (n == lit) {
+        EXPECT_GT(scales[n].size(), 5u) << n << " does not pulse";
+      } else {
+        EXPECT_EQ(scales[n], std::set<float>{1.0f}) << n << " is not at rest";
+      }
+    }
+    // Every other note is the wrong one.
+    for (const char* wrong : kNoteButtons) {
+      if (wrong == lit) continue;
+      SCOPED_TRACE(std::string("wrong ") + wrong);
+      const Vec3 rest = where(p, wrong);
+      const int owed = station(p).remainder;
+      const auto mark = p.mark();
+      ASSERT_TRUE(p.tap(wrong));
+      EXPECT_TRUE(soundedSince(p, mark, "chun"));
+      float shook = 0.0f;
+      for (int i = 0; i < 20; ++i) {
+        shook = std::max(shook, std::abs(where(p, wrong).x - rest.x));
+        p.frame();
+      }
+      EXPECT_GT(shook, 0.03f);
+      EXPECT_LT(shook, 0.2f);
+      p.wait(0.3);
+      EXPECT_TRUE(at(p, wrong, rest.x, rest.y, 1e-5f));
+      EXPECT_EQ(station(p).remainder, owed);
+      EXPECT_EQ(litNotes(p), std::vector<std::string>{lit});
+      EXPECT_FALSE(burstSince(p, mark, "yellow"));
+    }
+    // Given: back at rest at once; its copy flies into the customer's paws while every note is
+    // still and quiet.
+    ASSERT_TRUE(p.tap(lit));
+    p.wait(0.2);
+    given.insert(lit);
+    EXPECT_EQ(scaleOf(p, lit), 1.0f);
+    quietTap(lit == std::string("1") ? "2" : "1");
+    ASSERT_TRUE(p.waitUntil([&] { return scaleOf(p, lit + "1") < 0.62f; }, 1.0));
+    const Vec3 copy = where(p, lit + "1");
+    EXPECT_NEAR(copy.x, kAtCounter.x, 0.15f) << "the note does not reach the customer";
+    EXPECT_NEAR(copy.y, kAtCounter.y + 0.5f, 0.15f) << "the note does not reach the customer";
+    ASSERT_TRUE(
+        p.waitUntil([&] { return station(p).remainder == 0 || !litNotes(p).empty(); }, 1.0));
+  }
+  for (const std::string& n : given) EXPECT_EQ(scaleOf(p, n), 1.0f) << n;
+  EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
+}
+
+// A treat taken while it still slides onto the counter follows the finger, and once in the box it
+// settles at its place there: its slide-in is over for good.
+TEST_F(CashCounter, ATreatTakenWhileItSlidesInIsPackedWhereItBelongs) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("cashcounter"));
+  ASSERT_TRUE(
+      p.waitUntil([&] { return draggable(p, "cupo1") && where(p, "cupo1").y > -1.8f; }, 12.0));
+  ASSERT_FALSE(onSlot(p, "cupo1", 1)) << "no longer sliding";
+  ASSERT_TRUE(carry(p, "cupo1", {{-1.5f, 1.0f}}));
+  p.frames(2);
+  EXPECT_TRUE(at(p, "cupo1", -1.5f, 1.0f, 1e-3f)) << "it does not follow the finger";
+  const Vec3 grab = p.object("cupo1")->require<counterdrag>().grabOffset();
+  ASSERT_TRUE(p.moveTo(kIntoTheBox.x - grab.x, kIntoTheBox.y - grab.y, 0.4));
+  ASSERT_TRUE(p.release());
+  ASSERT_EQ(p.object("cupo1")->parent(), p.object("packing"));
+  p.wait(2.5);
+  const Vec3 place = p.object("cupo1")->localPosition();
+  EXPECT_NEAR(place.x, -0.79f, 1e-3f);
+  EXPECT_NEAR(place.y, -0.81f, 1e-3f);
+  EXPECT_THAT(p.logs(LogLevel::Error), ::testing::IsEmpty());
 }
 
 // A treat let go outside the box snaps back to its slot and can be carried again; one that

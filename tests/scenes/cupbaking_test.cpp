@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -326,7 +330,7 @@ TEST_F(CupBaking, PlaysThroughFromThePanelToNext) {
   EXPECT_THAT(soundsSince(mark), IsEmpty());
   EXPECT_TRUE(at(p, "baked", kTableSpot.x, kTableSpot.y, 1e-5f));
 
-  // Next springs in after 0.5 s over 1 s and pulses; its tap asks for the decoration station.
+  // Next springs in after 0.5 s over 1 s and pulses; its tap opens the decoration station.
   const Vec3 nextAway = where(p, "Next");
   p.wait(0.45);
   EXPECT_EQ(where(p, "Next").y, nextAway.y);
@@ -340,12 +344,41 @@ TEST_F(CupBaking, PlaysThroughFromThePanelToNext) {
   EXPECT_TRUE(p.logs(LogLevel::Error).empty());
   mark = p.mark();
   ASSERT_TRUE(press("Next"));
-  // The decoration station is asked for: it loads, or, where it is not there yet, its load is
-  // refused with an error naming it, the only error of the whole scene.
-  const NextLoad next = nextLoadSince(p, mark, "cupdecoration");
-  EXPECT_TRUE(next.asked) << "no load of cupdecoration";
-  EXPECT_THAT(next.otherErrors, IsEmpty());
+  expectNextLoaded(p, mark, "cupdecoration");
   EXPECT_EQ(timecount(), -1);  // it outlives the scene until its next start
+}
+
+// The way-on check sees a load only where the next scene really loads: a broken next file is
+// refused with an error naming it, and that is no load (the check then fails the station's test).
+TEST(NextLoadCheck, ARefusedLoadOfABrokenNextSceneIsNoLoad) {
+  const std::filesystem::path assets = fixtureFolder().parent_path().parent_path() / "assets";
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                       ("bake-next-load-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "cupdecoration.json") << R"({"objects": [ {"name": 3} ]})";
+  struct Case {
+    const char* what;
+    std::filesystem::path scenes;
+    bool loads;
+  };
+  const Case cases[] = {{"the game's scenes", assets / "scenes", true},
+                        {"a broken decoration station", folder, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetProcessState();
+    TestPlayer p({.sceneFolder = c.scenes});
+    ASSERT_TRUE(p.loadFile(assets / "scenes" / "cupbaking.json"));
+    const std::size_t mark = p.mark();
+    p.engine().send(p.object("Cupbaking")->require<cupbaking>(), "nextbtn");
+    p.frames(2);
+    const NextLoad next = nextLoadSince(p, mark, "cupdecoration");
+    EXPECT_EQ(next.loaded, c.loads);
+    EXPECT_EQ(next.errors.empty(), c.loads);
+    for (const std::string& error : next.errors)
+      EXPECT_NE(error.find("cupdecoration"), std::string::npos) << error;
+  }
+  resetProcessState();
+  std::filesystem::remove_all(folder);
 }
 
 // The display counts " 9" to " 0", one value a second from the press of the on button; the tick

@@ -276,6 +276,30 @@ TEST_F(CupDecoration, ReopeningAnEarlierBarChangesThatChoiceAndHandsThePulseOnAg
   expectNoErrors();
 }
 
+// Mashed bar buttons and choices: a choice taken again is still a choice, but the button a
+// round hands on, and Next, pulse with one pulse each.
+TEST_F(CupDecoration, MashedBarsAndChoicesPulseOnceEach) {
+  struct Mash {
+    const char* bar;
+    const char* choice;
+    const char* pulses;  // what the choice hands the pulse to
+  };
+  const Mash mashes[] = {
+      {"btn2", "cream1", "btn1"}, {"btn1", "fruit2", "btn4"}, {"btn4", "sprinkle1", "Next"}};
+  for (const Mash& m : mashes) {
+    SCOPED_TRACE(m.choice);
+    mash(m.bar);
+    const auto mark = p.mark();
+    mash(m.choice);
+    EXPECT_GE(burstsSince(mark).size(), 2u) << "a choice taken again is a choice again";
+    EXPECT_EQ(runningPulses(m.pulses), 1);
+  }
+  p.wait(1.5);
+  EXPECT_TRUE(at(p, "Next", 1.7f, 0.54f, 1e-3f));
+  EXPECT_EQ(p.object("Next")->getAll<ScaleBtnEffect>().size(), 1u);
+  expectNoErrors();
+}
+
 TEST_F(CupDecoration, EverySprinkleChoiceBringsNextAgainWithItsCheer) {
   decorateAll();
   p.wait(2.0);

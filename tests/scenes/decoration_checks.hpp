@@ -13,6 +13,7 @@
 #include "platform/tween/tween.hpp"
 #include "scene_checks.hpp"
 #include "shell/game_manager.hpp"
+#include "toolkit/button_effects.hpp"
 
 namespace bake {
 
@@ -50,6 +51,28 @@ class DecorationStation : public ::testing::Test {
     ASSERT_TRUE(pressChoice(k, n));
   }
 
+  // A hurried child's taps on one button: one, and again 0.1, 0.4 and 0.8 s after it (the first
+  // of them while the button still plays its press).
+  void mash(const std::string& button) {
+    ASSERT_TRUE(p.tap(button));
+    double waited = 0.0;
+    for (double t : {0.1, 0.4, 0.8}) {
+      p.wait(t - waited);
+      waited = t;
+      ASSERT_TRUE(p.tap(button));
+    }
+    p.wait(0.3);
+  }
+  // The rotations the object shows over the next second.
+  std::pair<float, float> rockRange(const std::string& name) {
+    std::pair<float, float> r{p.object(name)->rotation(), p.object(name)->rotation()};
+    for (int i = 0; i < 60; ++i) {
+      p.frame();
+      r.first = std::min(r.first, p.object(name)->rotation());
+      r.second = std::max(r.second, p.object(name)->rotation());
+    }
+    return r;
+  }
   bool pulsing(const std::string& name) {
     const float s0 = p.object(name)->localScale().x;
     p.wait(0.2);

@@ -538,7 +538,7 @@ TEST_F(Frying, AfterTheLastFlipTheSpatulaIsTakenMidDragAndTheNextButtonLeadsOn) 
   mark = p.mark();
   ASSERT_TRUE(p.tap("Next"));
   p.wait(0.3);
-  EXPECT_TRUE(nextLoadSince(p, mark, "donutdecoration").asked) << "no load of donutdecoration";
+  expectNextLoaded(p, mark, "donutdecoration");
 }
 
 TEST_F(Frying, TheOffStepPutsTheStoveOutForGood) {

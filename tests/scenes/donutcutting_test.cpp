@@ -273,15 +273,12 @@ TEST_F(DonutCutting, PlayedThroughFromTheBowlToTheNextButton) {
   EXPECT_EQ(GameManager::Instance().donutcount, 3);
   for (const char* d : {"donut1", "donut2", "donut3"}) EXPECT_FLOAT_EQ(alphaOf(p, d), 1.0f) << d;
 
-  // Next asks for the frying station (not on this branch's scenes yet: its load is the one
-  // error of the whole play).
+  // Next opens the frying station, with no error line in the whole play.
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty());
   mark = p.mark();
   ASSERT_TRUE(p.tap("Next"));
   p.wait(0.25);
-  EXPECT_TRUE(nextLoadSince(p, mark, "donutbaking").asked) << "no load of donutbaking";
-  for (const std::string& error : p.logs(LogLevel::Error))
-    EXPECT_NE(error.find("donutbaking.json: no such scene file"), std::string::npos) << error;
-  EXPECT_LE(p.logs(LogLevel::Error).size(), 1u);
+  expectNextLoaded(p, mark, "donutbaking");
 }
 
 TEST_F(DonutCutting, BowlLetGoBesideTheBoardGoesBackAtOnceAndCanBeCarriedAgain) {
@@ -361,6 +358,34 @@ TEST_F(DonutCutting, CutterLetGoBesideTheDoughGoesBackAndPulsesAgain) {
   const float stopped = scaleOf("cutter");
   p.wait(0.5);
   EXPECT_EQ(scaleOf("cutter"), stopped);
+}
+
+// The cutter taken while it still slides in: its slide-in ends at the grab. It cuts where it is
+// dropped, and a later grab let go beside the dough puts it back at its place, where it stays.
+TEST_F(DonutCutting, CutterTakenWhileItSlidesInNeverSlidesAgain) {
+  ASSERT_TRUE(carry(p, "bowl", {{0.6f, -1.2f}}));
+  ASSERT_TRUE(p.release());
+  ASSERT_TRUE(p.waitUntil([&] { return hasDrag("cutter") && where(p, "cutter").x < 4.6f; }, 8.0));
+  ASSERT_GT(where(p, "cutter").x, kCutterRest.x + 0.3f) << "no longer sliding";
+  ASSERT_TRUE(carry(p, "cutter", {{2.6f, 0.9f}}));
+  p.frames(2);
+  EXPECT_TRUE(at(p, "cutter", 2.6f, 0.9f, 1e-3f)) << "it does not follow the finger";
+  std::size_t mark = p.mark();
+  const Vec3 grab = p.object("cutter")->get<dcutdrag>()->grabOffset();
+  ASSERT_TRUE(p.moveTo(0.6f - grab.x, -1.8f - grab.y, 0.3));
+  ASSERT_TRUE(p.release());
+  EXPECT_EQ(logsFrom(mark), (std::vector<std::string>{"donut1"}));
+  ASSERT_TRUE(p.waitUntil([&] { return hasDrag("cutter"); }, 6.0));
+  EXPECT_TRUE(at(p, "cutter", kCutterRest.x, kCutterRest.y, 1e-5f));
+
+  ASSERT_TRUE(carry(p, "cutter", {{0.0f, 1.5f}}));
+  ASSERT_TRUE(p.release());
+  for (int i = 0; i < 90; ++i) {
+    ASSERT_TRUE(at(p, "cutter", kCutterRest.x, kCutterRest.y, 1e-5f))
+        << "frame " << i << ": at " << where(p, "cutter").x << ", " << where(p, "cutter").y;
+    p.frame();
+  }
+  EXPECT_TRUE(hasDrag("cutter"));
 }
 
 TEST_F(DonutCutting, TheCountAloneChoosesTheSpotAndThreeDonutsEndTheCutting) {

@@ -227,6 +227,40 @@ TEST_F(DonutDecoration, ReopeningAnEarlierBarChangesThatChoiceAndHandsThePulseOn
   EXPECT_TRUE(buttonEnabled(p, "btn3"));
 }
 
+// Mashed bar buttons and choices: a choice taken again is still a choice, but the choices rock
+// once (never wider), and the button a round hands on, and Next, pulse with one pulse each.
+TEST_F(DonutDecoration, MashedBarsAndChoicesRockAndPulseOnceEach) {
+  mash("btn1");
+  for (int n = 1; n <= 4; ++n) {
+    const std::string choice = "sauce" + std::to_string(n);
+    EXPECT_EQ(p.object(choice)->getAll<ButtonEffect>().size(), 1u) << choice;
+    const auto [low, high] = rockRange(choice);
+    EXPECT_GE(low, -5.01f) << choice;
+    EXPECT_LE(high, 5.01f) << choice;
+  }
+  struct Mash {
+    const char* choice;
+    const char* pulses;  // what the choice hands the pulse to
+    const char* nextBar;
+  };
+  const Mash mashes[] = {
+      {"sauce2", "btn2", "btn2"}, {"sprinkle1", "btn3", "btn3"}, {"fruite3", "Next", nullptr}};
+  for (const Mash& m : mashes) {
+    SCOPED_TRACE(m.choice);
+    const auto mark = p.mark();
+    mash(m.choice);
+    EXPECT_GE(burstsSince(mark).size(), 2u) << "a choice taken again is a choice again";
+    EXPECT_EQ(runningPulses(m.pulses), 1);
+    if (m.nextBar) {
+      ASSERT_TRUE(press(m.nextBar));
+    }
+  }
+  p.wait(1.5);
+  EXPECT_TRUE(at(p, "Next", 1.7f, 0.54f, 1e-3f));
+  EXPECT_EQ(p.object("Next")->getAll<ScaleBtnEffect>().size(), 1u);
+  expectNoErrors();
+}
+
 TEST_F(DonutDecoration, EveryFruitChoiceBringsNextAgainWithItsCheer) {
   decorate(kSauce, 1);
   decorate(kSprinkles, 1);

@@ -35,6 +35,13 @@ class DonutMixing : public ::testing::Test {
     ASSERT_TRUE(p.waitUntil([&] { return draggable(name); }, 10.0)) << name << " never offered";
     ASSERT_TRUE(p.drag(name).to(kBowlX, kBowlY)) << name;
   }
+  // Pours the salt, the milk and the flour; returns once the egg box answers a tap.
+  void pourUntilTheEggBox() {
+    pourIn("salt");
+    pourIn("milk");
+    pourIn("flour");
+    ASSERT_TRUE(p.waitUntil([&] { return buttonEnabled(p, "eggopen"); }, 8.0));
+  }
   // Waits until the object stands still at its place (its slide-in is over).
   void waitUntilAt(const std::string& name, float x, float y) {
     ASSERT_TRUE(p.waitUntil([&] { return at(p, name, x, y, 1e-3f); }, 10.0)) << name;
@@ -213,15 +220,56 @@ TEST_F(DonutMixing, TheIngredientsOwnPlaceDecidesThePour) {
 }
 
 TEST_F(DonutMixing, TheEggBoxAnswersOneTapOnly) {
-  pourIn("salt");
-  pourIn("milk");
-  pourIn("flour");
-  ASSERT_TRUE(p.waitUntil([&] { return buttonEnabled(p, "eggopen"); }, 8.0));
+  pourUntilTheEggBox();
   ASSERT_TRUE(p.tap("eggopen"));
   p.wait(0.3);
   ASSERT_TRUE(p.tap("eggopen"));
   p.wait(0.3);
   EXPECT_EQ(p.object("egg")->getAll<donut_drag>().size(), 1u);
+}
+
+// A child does not wait for the dishes and the beater to arrive: each is taken while it still
+// slides in. It follows the finger, not the slide, and once dropped in the bowl it stays where the
+// drop put it while it pours (the beater while it beats): the slide-in is over for good.
+TEST_F(DonutMixing, DishesAndBeaterTakenWhileTheySlideInStayWhereTheyAreDropped) {
+  pourUntilTheEggBox();
+  ASSERT_TRUE(p.tap("eggopen"));
+  waitUntilAt("eggopen", -6.61f, 0.6619343f);
+  pourIn("egg");
+  struct Early {
+    const char* name;
+    Vec2 rest;     // where its slide-in ends
+    Vec2 dropped;  // where the drop puts it
+    double watch;  // how long it must stay there: until the step's own moves begin
+  };
+  const Early cases[] = {
+      {"sugarbowl", {3.033473f, -1.262312f}, {1.473721f, 0.7357849f}, 3.5},
+      {"meltedbutter", {3.033473f, -1.262312f}, {0.56f, 0.7357849f}, 2.5},
+      {"beater", {3.31f, 0.3f}, {0.09f, 0.13f}, 1.5},
+  };
+  for (const Early& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Halfway in from the right edge.
+    ASSERT_TRUE(p.waitUntil([&] { return where(p, c.name).x < 4.6f; }, 12.0));
+    ASSERT_GT(where(p, c.name).x, c.rest.x + 0.3f) << "no longer sliding";
+    ASSERT_TRUE(carry(p, c.name, {{2.6f, 1.9f}}));
+    p.frames(2);
+    EXPECT_TRUE(at(p, c.name, 2.6f, 1.9f, 1e-3f)) << "it does not follow the finger";
+    ASSERT_TRUE(p.moveTo(kBowlX, kBowlY, 0.3));
+    ASSERT_TRUE(p.release());
+    EXPECT_FALSE(draggable(c.name));
+    const double until = p.engine().time().game + c.watch;
+    while (p.engine().time().game < until) {
+      ASSERT_TRUE(at(p, c.name, c.dropped.x, c.dropped.y, 1e-3f))
+          << "moved to " << where(p, c.name).x << ", " << where(p, c.name).y;
+      p.frame();
+    }
+  }
+  // The beater beats in the bowl where it was dropped.
+  ASSERT_TRUE(p.tap("beater"));
+  ASSERT_TRUE(p.waitUntil([&] { return controller().count > 10; }, 3.0));
+  EXPECT_TRUE(at(p, "beater", 0.09f, 0.13f, 1e-3f));
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
 }
 
 // The rule tables of both batter stations: drop areas, their strict bounds, the steps they call

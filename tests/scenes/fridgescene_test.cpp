@@ -256,7 +256,7 @@ TEST_F(Fridge, PlaysThroughFromTheShutDoorToNext) {
   ASSERT_TRUE(p.waitUntil([&] { return at(p, "bowl", kTableX, kTableY, 1e-4f); }, 1.5));
   EXPECT_EQ(bowlOrders(), (std::array<int, 3>{80, 100, 120}));
 
-  // Next springs in after 0.5 s and pulses; its tap asks for the cutting station.
+  // Next springs in after 0.5 s and pulses; its tap opens the cutting station.
   ASSERT_TRUE(p.waitUntil([&] { return at(p, "Next", 1.930779f, -1.69f, 1e-3f); }, 2.0));
   const float s0 = p.object("Next")->localScale().x;
   p.wait(0.2);
@@ -264,11 +264,7 @@ TEST_F(Fridge, PlaysThroughFromTheShutDoorToNext) {
   EXPECT_TRUE(p.logs(LogLevel::Error).empty());
   mark = p.mark();
   ASSERT_TRUE(press("Next"));
-  // The cutting station is asked for: it loads, or, where it is not there, its load is refused
-  // with an error naming it, the only error of the whole scene.
-  const NextLoad next = nextLoadSince(p, mark, "donutcutting");
-  EXPECT_TRUE(next.asked) << "no load of donutcutting";
-  EXPECT_THAT(next.otherErrors, ::testing::IsEmpty());
+  expectNextLoaded(p, mark, "donutcutting");
   EXPECT_TRUE(chilled());  // the flag outlives the scene until its next start
 }
 

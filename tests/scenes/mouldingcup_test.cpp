@@ -459,7 +459,7 @@ TEST_F(Moulding, AfterTheSixthPourTheSpoonLeavesForGoodAndNextAsksForTheBaking) 
   mark = p.mark();
   ASSERT_TRUE(p.tap("Next"));
   p.wait(0.3);
-  EXPECT_TRUE(nextLoadSince(p, mark, "cupbaking").asked) << "no load of cupbaking";
+  expectNextLoaded(p, mark, "cupbaking");
 }
 
 TEST_F(Moulding, TheDropAreasAreOpenRectangles) {

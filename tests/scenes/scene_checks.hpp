@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,25 +74,30 @@ double secondsUntil(TestPlayer& p, F done, double maxSeconds) {
   return p.engine().time().game - t0;
 }
 
-// What followed a press of a Next button: whether the next scene was asked for (it loaded, or
-// its load was refused with an error naming it), and every other error line since `mark`.
+// What followed a press of a Next button: whether the next scene really loaded (a load refused
+// for a broken file does not count, even though its error names the scene), and every error line
+// since `mark`. A station's way on is right only with `loaded` and no `errors`.
 struct NextLoad {
-  bool asked = false;
-  std::vector<std::string> otherErrors;
+  bool loaded = false;
+  std::vector<std::string> errors;
 };
 inline NextLoad nextLoadSince(TestPlayer& p, std::size_t mark, const std::string& scene) {
   NextLoad out;
   for (const auto& e : p.since(mark)) {
-    if (e["event"] == "scene" && e["name"] == scene) out.asked = true;
-    if (e["event"] != "log" || e["level"] != "error") continue;
-    const std::string text = e["text"];
-    if (text.find(scene) != std::string::npos && !out.asked) {
-      out.asked = true;
-    } else {
-      out.otherErrors.push_back(text);
-    }
+    if (e["event"] == "scene" && e["name"] == scene) out.loaded = true;
+    if (e["event"] == "log" && e["level"] == "error") out.errors.push_back(e["text"]);
   }
   return out;
+}
+
+// Checks that the next scene loaded with no error line since `mark`; a failure names the caller.
+inline void expectNextLoaded(TestPlayer& p, std::size_t mark, const std::string& scene,
+                             std::source_location where = std::source_location::current()) {
+  const ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()),
+                                     "the way on to " + scene);
+  const NextLoad next = nextLoadSince(p, mark, scene);
+  EXPECT_TRUE(next.loaded) << "no load of " << scene;
+  for (const std::string& error : next.errors) ADD_FAILURE() << error;
 }
 
 // How many interstitials of that placement have been asked for so far.

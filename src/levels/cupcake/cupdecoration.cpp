@@ -101,7 +101,7 @@ void choose(cupdecoration& self, const Round& round, int n) {
   for (const char* button : round.doneButtons)
     if (button) pauseTweens(scene.require(button));
   if (round.nextButton) {
-    scene.require(round.nextButton).add<ScaleBtnEffect>();
+    pulse(scene.require(round.nextButton));
     setButtonsEnabled(scene, {round.nextButton}, true);
   } else {
     // The Next button is on its way before the last layers change.
@@ -176,7 +176,7 @@ void cupdecoration::shownext() {
   playEmitter(scene(), "d2");
   GameObject& next = scene().require("Next");
   moveTo(next, Vec2{1.7f, 0.54f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
-  next.add<ScaleBtnEffect>();
+  pulse(next);
 }
 
 void cupdecoration::nextbtn() {

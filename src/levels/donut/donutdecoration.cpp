@@ -86,7 +86,7 @@ void choose(donutdecoration& self, const Round& round, int n) {
   playEmitter(scene, round.burst);
   pauseTweens(scene.require(round.doneButton));
   if (round.nextButton) {
-    scene.require(round.nextButton).add<ScaleBtnEffect>();
+    pulse(scene.require(round.nextButton));
     setButtonsEnabled(scene, {round.nextButton}, true);
   }
   for (const char* layer : round.layers) showSprite(scene, layer);
@@ -136,7 +136,7 @@ void donutdecoration::changebar(int n) {
     if (b.burst) playEmitter(scene(), b.burst);
     // The bar goes up first: its choices can be looked up only while it is active.
     panelOf(*this, b.panel).setActive(true);
-    for (const char* choice : b.choices) scene().require(choice).add<ButtonEffect>();
+    for (const char* choice : b.choices) rock(scene().require(choice));
   }
 }
 
@@ -158,7 +158,7 @@ void donutdecoration::shownext() {
   playSceneSound(scene(), "rbest");
   GameObject& next = scene().require("Next");
   moveTo(next, Vec2{1.7f, 0.54f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
-  next.add<ScaleBtnEffect>();
+  pulse(next);
 }
 
 void donutdecoration::nextbtn() {

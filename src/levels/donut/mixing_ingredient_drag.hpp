@@ -29,8 +29,9 @@ struct IngredientRule {
   // Press: pause the ingredient's own tweens (its attention pulse) and raise sorting orders.
   bool pauseOnPress = false;
   std::span<const SortingChange> pressOrders;
-  // Drop, in this order: hide "Arrow"; pause the ingredient's tweens; set it at a local place;
-  // remove the drag (and the box collider unless kept); glide it to a world place; run the step.
+  // Drop, in this order: hide "Arrow"; pause the ingredient's tweens (its pulse: every drop
+  // stops its moves, whatever the row says); set it at a local place; remove the drag (and the box
+  // collider unless kept); glide it to a world place; run the step.
   std::optional<DropArea> area;  // none: carried and released, never poured
   bool pauseOnDrop = false;
   std::optional<Vec2> placeAt;  // local

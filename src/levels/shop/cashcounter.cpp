@@ -33,6 +33,13 @@ constexpr Vec2 kNoteInTill{-0.85f, -2.63f};
 // Where the treats wait off the counter between customers (local, at the root).
 constexpr Vec2 kParked{0.46f, -4.24f};
 constexpr Vec2 kNextShown{3.56f, 0.73f};
+// Where a note of change lands: in the paws of the customer at the counter (world), and how
+// small it gets on the way, taken in.
+constexpr Vec2 kInPaws{-0.19f, 0.3f};
+constexpr float kTakenScale = 0.6f;
+// A wrong note's "not that one": a small sideways shake.
+constexpr Vec3 kWrongShake{0.12f, 0.0f, 0.0f};
+constexpr float kWrongShakeSeconds = 0.4f;
 
 GameManager& gm() {
   return GameManager::Instance();
@@ -48,11 +55,11 @@ std::string numbered(std::string_view stem, int n) {
 // The controller
 
 const std::array<cashcounter::ChangeNote, 5> cashcounter::kNotes{{
-    {50, "50", "btn50", "501", {-2.01f, 1.07f}},
-    {20, "20", "btn20", "201", {-2.07f, 1.65f}},
-    {10, "10", "btn10", "101", {-1.97f, 2.06f}},
-    {2, "2", "btn2", "21", {-3.25f, 1.89f}},
-    {1, "1", "btn1", "11", {-3.3f, 1.41f}},
+    {50, "50", "btn50", "501"},
+    {20, "20", "btn20", "201"},
+    {10, "10", "btn10", "101"},
+    {2, "2", "btn2", "21"},
+    {1, "1", "btn1", "11"},
 }};
 
 const cashcounter::ChangeNote* cashcounter::noteFor(int owed) {
@@ -91,6 +98,12 @@ void cashcounter::start() {
   g.dcount = 0;
   hideSprite(s, "Arrow");
   s.require("Arrow").add<DownArrowEffect>();
+  lit_ = nullptr;
+  for (std::size_t i = 0; i < kNotes.size(); ++i) {
+    GameObject& note = s.require(kNotes[i].button);
+    restScales_[i] = note.localScale();
+    note.add<changenote>();
+  }
   chractermove();
   changedonut();
   changecups();
@@ -174,11 +187,16 @@ void cashcounter::show100() {
   showSprite(s, "100");
   setColliderEnabled(s, "100", true);
   setButtonsEnabled(s, {"100"}, true);
-  s.require("100").add<ScaleBtnEffect>();
+  pulse(s.require("100"));
 }
 
 void cashcounter::btn100() {
-  moveLocalTo(scene().require("100"), kNoteInTill)
+  // The note takes no more taps from here: a second tap while it flies would start a second
+  // flight, and each arrival hands out the change again.
+  Scene& s = scene();
+  setButtonsEnabled(s, {"100"}, false);
+  setColliderEnabled(s, "100", false);
+  moveLocalTo(s.require("100"), kNoteInTill)
       .delay(0.5f)
       .time(1.5f)
       .ease(Ease::Linear)
@@ -200,9 +218,12 @@ void cashcounter::balnce() {
   Scene& s = scene();
   if (const ChangeNote* note = noteFor(remainder)) {
     setButtonsEnabled(s, {note->button}, true);
+    // The note to give is the only one that pulses, from its rest size: a fresh pulse each time
+    // it is lit.
     GameObject& button = s.require(note->button);
-    button.require<ScaleBtnEffect>().setEnabled(true);  // pulses from its first enabling on
-    resumeTweens(button);                               // a pulse paused by an earlier tap
+    if (auto* old = button.get<ScaleBtnEffect>()) button.remove(*old);
+    button.add<ScaleBtnEffect>();
+    lit_ = note;
     return;
   }
   // Nothing more is owed: the customer walks off with the box.
@@ -219,13 +240,36 @@ void cashcounter::give(const ChangeNote& note) {
   Scene& s = scene();
   playEmitter(s, "yellow");
   remainder -= note.value;
+  lit_ = nullptr;
   setButtonsEnabled(s, {note.button}, false);
-  pauseTweens(s.require(note.button));
-  moveLocalTo(s.require(note.copy), note.copyTarget)
+  // Given, the note stops pulsing and is back at its rest size, like the others.
+  GameObject& button = s.require(note.button);
+  stopTweens(button);
+  button.setLocalScale(restScales_[indexOf(note)]);
+  // Its copy flies into the customer's paws, shrinking as it is taken. The shrink ends in the
+  // same frame as the flight, after it, so it is the one that runs `position`.
+  GameObject& copy = s.require(note.copy);
+  moveTo(copy, kInPaws).delay(0.4f).time(1.0f).ease(Ease::Linear);
+  scaleTo(copy, Vec2{kTakenScale, kTakenScale})
       .delay(0.4f)
       .time(1.0f)
       .ease(Ease::Linear)
       .onComplete(*this, "position");
+}
+
+std::size_t cashcounter::indexOf(const ChangeNote& note) {
+  return static_cast<std::size_t>(&note - kNotes.data());
+}
+
+void cashcounter::notetouched(std::string_view button) {
+  // Only while the child is to give a note: any other note says "not that one". Before the
+  // payment, and while a note flies, the notes are still.
+  if (!lit_ || lit_->button == button) return;
+  Scene& s = scene();
+  GameObject& note = s.require(button);
+  stopMoveTweens(note);
+  punchPosition(note, kWrongShake).time(kWrongShakeSeconds);
+  playSceneSound(s, "chun");
 }
 
 void cashcounter::btn50() {
@@ -245,7 +289,11 @@ void cashcounter::btn1() {
 }
 
 void cashcounter::position() {
-  for (const ChangeNote& note : kNotes) scene().require(note.copy).setLocalPosition({0, 0, 0});
+  for (const ChangeNote& note : kNotes) {
+    GameObject& copy = scene().require(note.copy);
+    copy.setLocalPosition({0, 0, 0});
+    copy.setLocalScale({1, 1, 1});
+  }
   balnce();
 }
 
@@ -355,8 +403,16 @@ void counterdrag::releaseRules() {
   returnTo(kCounterSlots[treat->slot - 1]);
 }
 
+// ---------------------------------------------------------------------------------------------
+// A note of change pressed
+
+void changenote::pointerDown() {
+  scene().require<cashcounter>("CashCounter").notetouched(gameObject().name());
+}
+
 void registerCashCounter(ComponentRegistry& registry) {
   registry.add<cashcounter>("cashcounter");
+  registry.add<changenote>("changenote");
   registry.add<counterdrag>("counterdrag");
 }
 

@@ -1,10 +1,13 @@
 // The cash counter, first station of the shop. Four customers come to the counter one after
 // another. Each orders one to three cupcakes and one to three donuts, shown as two pictures of
 // the counts. The child drags the ordered treats into the packing box, cups first, then donuts.
-// The customer pays with a 100 note, which the child taps into the till; then the child hands
-// back the change note by note: the game lights the largest note that still fits the change owed
-// (50, 20, 10, 2, 1) and the child taps it. With nothing more owed the customer walks off with
-// the box and the next one comes. After the fourth the Next button springs in.
+// The customer pays with a 100 note, which the child taps into the till (the note takes no more
+// taps once tapped); then the child hands back the change note by note: the game lights the
+// largest note that still fits the change owed (50, 20, 10, 2, 1), which alone pulses, and the
+// child taps it; its copy flies into the customer's paws and the note rests again. Any other
+// note tapped while one is lit shakes a little with a soft "chun". With nothing more owed the
+// customer walks off with the box and the next one comes. After the fourth the Next button
+// springs in.
 //
 // A cupcake costs 5 and a donut 10, so the bill is 15 to 45 and the change 55 to 85. The order
 // and the bill live in GameManager (sellcup, selldonut, totalbill, and pcount and dcount, the
@@ -15,9 +18,10 @@
 // "cupo1".."cupo3" and "donuto1".."donuto3" with their layers (see treat_display.hpp), the box
 // "packing", "Arrow", the bill's text mesh "text", the customer's note "100" (sending btn100),
 // the change notes "50", "20", "10", "2", "1" (sending btn50 .. btn1, each with a ScaleBtnEffect
-// switched off at first) and their flying copies "501", "201", "101", "21", "11" (children that
-// rest at local (0, 0)), "Next" (sending nextbtn), the sounds "letsplay", "hurrah", "popup",
-// "touch", "chun", "rbest" and the emitters "green", "red", "purple", "yellow", "d1", "d2".
+// switched off at first; the controller adds a `changenote` to each) and their flying copies
+// "501", "201", "101", "21", "11" (children that rest at local (0, 0)), "Next" (sending nextbtn),
+// the sounds "letsplay", "hurrah", "popup", "touch", "chun", "rbest" and the emitters "green",
+// "red", "purple", "yellow", "d1", "d2".
 #pragma once
 
 #include <array>
@@ -50,7 +54,10 @@ class cashcounter : public Component {
   void btn10();
   void btn2();
   void btn1();
-  void position();    // a flying note has arrived: the copies go back to rest
+  void position();  // a flying note has arrived: the copies go back to rest
+  // A note button was pressed (by its `changenote`): a note other than the lit one shakes with a
+  // soft "chun" while change is owed.
+  void notetouched(std::string_view button);
   void nullparent();  // the customer has walked off: the counter is cleared for the next one
   void nextbtn();     // Next is tapped: on to the final scene
   // The treats wear the decorations chosen in levels 1 and 2.
@@ -60,14 +67,13 @@ class cashcounter : public Component {
   int remainder = 0;  // change still owed to the current customer
   int count = 0;      // the current customer, 1 to 4; 5 once all four are served
 
-  // One note of change: its value, the button that gives it, the step the button sends, the
-  // note's flying copy and where the copy flies (local, from its rest at the button).
+  // One note of change: its value, the button that gives it, the step the button sends and the
+  // note's copy that flies into the customer's paws.
   struct ChangeNote {
     int value;
     std::string_view button;
     std::string_view step;
     std::string_view copy;
-    Vec2 copyTarget;
   };
   // Largest first: the order in which the greedy choice tries them.
   static const std::array<ChangeNote, 5> kNotes;
@@ -81,6 +87,17 @@ class cashcounter : public Component {
 
  private:
   void give(const ChangeNote& note);
+  static std::size_t indexOf(const ChangeNote& note);
+
+  const ChangeNote* lit_ = nullptr;   // the note the child is to give now, if any
+  std::array<Vec3, 5> restScales_{};  // the notes' scales as the scene sets them
+};
+
+// On each change note: tells the controller of a press, so that a wrong note can answer.
+class changenote : public Component {
+ public:
+  std::string_view typeName() const override { return "changenote"; }
+  void pointerDown() override;
 };
 
 // Where the ordered treats stand on the counter, local: slot i holds cup i or donut i (cups and

@@ -134,5 +134,8 @@ void resumeTweens(const GameObject& object) {
 void stopTweens(const GameObject& object) {
   if (auto* r = object.engine().findSystem<TweenRunner>()) r->stop(object);
 }
+void stopMoveTweens(const GameObject& object) {
+  if (auto* r = object.engine().findSystem<TweenRunner>()) r->stopMoves(object);
+}
 
 }  // namespace bake

@@ -86,6 +86,9 @@ class TweenRunner : public System {
   void pause(const GameObject& object);
   void resume(const GameObject& object);
   void stop(const GameObject& object);
+  // Stops only the tweens that move the object (world and local moves, delayed ones included, and
+  // punches), the same way; its scales and turns go on.
+  void stopMoves(const GameObject& object);
   bool hasTweens(const GameObject& object) const;
   std::size_t count() const;  // tweens still running (stopped ones are not counted)
   std::vector<const Tween*> tweensOf(const GameObject& object) const;
@@ -98,6 +101,7 @@ class TweenRunner : public System {
   // Moves the tween one frame on: its delay, its start, its value, its completion.
   void advance(Engine& engine, Tween& t);
   void begin(Tween& t);
+  void stopOf(const GameObject& object, bool movesOnly);
   void apply(Tween& t, float progress);
   void complete(Engine& engine, Tween& t);
   void removeFinished();
@@ -124,5 +128,6 @@ TweenRef punchPosition(GameObject& object, Vec3 amount);
 void pauseTweens(const GameObject& object);
 void resumeTweens(const GameObject& object);
 void stopTweens(const GameObject& object);
+void stopMoveTweens(const GameObject& object);
 
 }  // namespace bake

@@ -123,8 +123,17 @@ void TweenRunner::resume(const GameObject& object) {
 }
 
 void TweenRunner::stop(const GameObject& object) {
+  stopOf(object, false);
+}
+
+void TweenRunner::stopMoves(const GameObject& object) {
+  stopOf(object, true);
+}
+
+void TweenRunner::stopOf(const GameObject& object, bool movesOnly) {
   for (auto& t : tweens_) {
     if (t->object != &object || t->finished) continue;
+    if (movesOnly && (t->kind == TweenKind::Scale || t->kind == TweenKind::Rotate)) continue;
     // A stopped shake leaves the object at rest, not wherever the wave was.
     clearPunch(*t);
     retire(*t);

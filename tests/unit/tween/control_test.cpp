@@ -35,6 +35,24 @@ TEST_F(TweenControl, PauseResumeAndStopActOnAllTweensOfOneObjectOnly) {
   EXPECT_EQ(runner.count(), 0u);
 }
 
+TEST_F(TweenControl, StoppingTheMovesLeavesScalesAndTurnsRunning) {
+  moveTo(o, Vec2{1.0f, 0.0f}).ease(Ease::Linear).onComplete(steps, "done");
+  moveLocalTo(o, Axes{std::nullopt, 1.0f, std::nullopt}).ease(Ease::Linear).delay(2.0f);
+  punchPosition(o, {0.0f, 0.0f, 0.5f}).loop(LoopKind::Loop);
+  scaleTo(o, Vec2{2.0f, 2.0f}).ease(Ease::Linear);
+  rotateTo(o, 90.0f).ease(Ease::Linear);
+  run(30);
+  stopMoveTweens(o);
+  EXPECT_EQ(runner.tweensOf(o).size(), 2u);
+  run(150);
+  EXPECT_NEAR(o.position().x, 0.5f, 1e-4f) << "the move stays where it was";
+  EXPECT_EQ(o.position().y, 0.0f) << "the delayed move never starts";
+  EXPECT_EQ(o.position().z, 0.0f) << "the shake is taken away";
+  EXPECT_NEAR(o.localScale().x, 2.0f, 1e-4f);
+  EXPECT_NEAR(o.rotation(), 90.0f, 1e-3f);
+  EXPECT_EQ(steps.completions, 0);
+}
+
 TEST_F(TweenControl, TheCompletionStepRunsOnceOnTheCompletingFrameAndNeverForLoops) {
   moveTo(o, Vec2{1.0f, 0.0f}).time(0.5f).onComplete(steps, "done");
   auto& looper = e.scene().create("looper");
