@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -235,6 +236,62 @@ TEST(BackgroundPictures, WarmingUpPutsEverySceneOnDisk) {
     return std::all_of(all.begin(), all.end(),
                        [&](const PlannedPicture& p) { return fs::exists(w.fileOf(disk, p)); });
   }));
+}
+
+// A file the warm-up finds is checked, not only counted: a damaged one is made again, and the
+// scene that shows it next reads it back instead of rasterising it once more.
+TEST(BackgroundPictures, WarmingUpWritesDamagedFilesAgain) {
+  SceneWorld w;
+  std::vector<PlannedPicture> all = w.plan(kFirstScene);
+  for (const PlannedPicture& p : w.plan(kSecondScene)) all.push_back(p);
+  ASSERT_EQ(all.size(), 3u);
+  const DiskPictures disk(w.cache.path());
+  auto warmUp = [&] {
+    PictureCache cache(w.canvas.renderer.get(), w.fe->engine);
+    cache.setProgressive(true);
+    cache.startBackground(1, w.cache.path());
+    cache.warmUp();
+    EXPECT_TRUE(eventually([&] {
+      return std::all_of(all.begin(), all.end(),
+                         [&](const PlannedPicture& p) { return fs::exists(w.fileOf(disk, p)); });
+    }));
+    EXPECT_TRUE(eventually([&] { return cache.backgroundIdle(); }));
+  };
+  warmUp();
+  const std::vector<std::function<std::string(std::string)>> damages = {
+      [](std::string) { return std::string(); },
+      [](std::string s) { return s.substr(0, s.size() / 2); },
+      [](std::string s) { return flipped(s, 18, 0x40); },
+  };
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const fs::path file = w.fileOf(disk, all[i]);
+    writeFile(file, damages[i](readFile(file)));
+  }
+  warmUp();
+  for (const PlannedPicture& p : all) {
+    const SpriteInfo* info = w.catalog().find(p.sprite);
+    int width = 0, height = 0;
+    rasterBox(info->size, p.side, width, height);
+    const std::string svg = readFile(fs::path(w.catalog().folder) / info->file);
+    EXPECT_TRUE(disk.load(contentHash(svg), width, height)) << p.sprite << " left damaged";
+  }
+}
+
+// Starting the workers tidies the cache folder: temporary files that killed runs left and the
+// folders of other versions go.
+TEST(BackgroundPictures, StartingTidiesWhatEarlierRunsLeft) {
+  SceneWorld w;
+  const DiskPictures disk(w.cache.path());
+  const fs::path stale = disk.fileOf(1, 64, 64).string() + ".tmp-k1lled00";
+  w.cache.write((disk.folder().filename() / stale.filename()).string(), "half a picture");
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  w.cache.write("pictures-v1-svg2.0.0/0000000000000001-64x64.px", "an older version's");
+  PictureCache cache(w.canvas.renderer.get(), w.fe->engine);
+  cache.setProgressive(true);
+  cache.startBackground(1, w.cache.path());
+  EXPECT_TRUE(eventually([&] { return cache.backgroundIdle(); }));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(w.cache.path() / "pictures-v1-svg2.0.0"));
 }
 
 TEST(BackgroundPictures, ACacheFolderThatCannotBeWrittenIsOneInfoLineAndTheGameGoesOn) {
