@@ -40,8 +40,8 @@ SurfacePtr decodeRuns(const std::uint32_t* runs, std::size_t words, int width, i
 
 class DiskPictures {
  public:
-  // The whole game's pictures take about 20 MB at 720p and about 45 MB at 1080p: the cap holds
-  // every picture of the game at a common screen size, with room for a second one.
+  // The whole game's pictures take 19 MB at 720p and 28 MB at 1080p: the cap holds every
+  // picture of the game at both, so a player who changes between them rasterises nothing again.
   static constexpr std::uint64_t kCapBytes = std::uint64_t{64} << 20;
 
   // Pictures go in a subfolder of `cacheFolder`, made when the first one is written.
