@@ -12,9 +12,9 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/core/temporary_file.hpp"
-
 #include <SDL_image.h>
+
+#include "platform/core/temporary_file.hpp"
 
 namespace bake {
 
