@@ -1,10 +1,11 @@
 // Pictures made off the render thread and kept on disk between runs (the window's mode): the
-// disk cache's files, the forecast of a scene's pictures from its file, and the picture cache
-// with its workers. What these show must be the very pixels of a picture rasterised at once.
+// forecast of a scene's pictures from its file, and the picture cache with its workers. What these
+// show must be the very pixels of a picture rasterised at once.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <ostream>
 
 #include "frontend/frontend_support.hpp"
+#include "frontend/picture_files.hpp"
 #include "platform/frontend/sdl/picture_cache.hpp"
 #include "platform/frontend/sdl/picture_cache_disk.hpp"
 #include "platform/frontend/sdl/picture_cache_plan.hpp"
@@ -38,16 +40,6 @@ SurfacePtr drawn(const Picture& p) {
   return s;
 }
 
-bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
-  if (a.w != b.w || a.h != b.h || a.format->format != b.format->format) return false;
-  for (int y = 0; y < a.h; ++y)
-    if (std::memcmp(static_cast<const Uint8*>(a.pixels) + static_cast<std::ptrdiff_t>(y) * a.pitch,
-                    static_cast<const Uint8*>(b.pixels) + static_cast<std::ptrdiff_t>(y) * b.pitch,
-                    static_cast<std::size_t>(a.w) * 4) != 0)
-      return false;
-  return true;
-}
-
 // Repeats `step` until `done` (workers finish at their own pace); the bound only stops a hang.
 bool eventually(const std::function<bool()>& done, const std::function<void()>& step = {}) {
   for (int i = 0; i < 4000; ++i) {
@@ -56,122 +48,6 @@ bool eventually(const std::function<bool()>& done, const std::function<void()>& 
     SDL_Delay(5);
   }
   return false;
-}
-
-std::string readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The bytes with one of them changed.
-std::string flipped(std::string bytes, std::size_t at) {
-  if (at < bytes.size()) bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
-  return bytes;
-}
-
-SurfacePtr circle(int side) {
-  const std::string svg = readFile(fs::path(BAKE_ASSET_DIR) / "sprites" / "fixture_circle.svg");
-  std::string error;
-  SurfacePtr s = rasteriseSvg(svg, side, side, error);
-  EXPECT_TRUE(s) << error;
-  return s;
-}
-
-TEST(DiskPictures, GiveBackTheSavedPixelsAndIgnoreADamagedFileUntilItIsWrittenAgain) {
-  TempFolder cache;
-  DiskPictures disk(cache.path());
-  const SurfacePtr picture = circle(96);
-  ASSERT_TRUE(picture);
-  const std::uint64_t hash = 0x1234abcdULL;
-  EXPECT_FALSE(disk.load(hash, 96, 96));  // nothing there yet
-  disk.save(hash, 96, 96, *picture);
-  const fs::path file = disk.fileOf(hash, 96, 96);
-  ASSERT_TRUE(fs::is_regular_file(file));
-  EXPECT_LT(fs::file_size(file), static_cast<std::uintmax_t>(96 * 96 * 4));  // coded runs
-  SurfacePtr back = disk.load(hash, 96, 96);
-  ASSERT_TRUE(back);
-  EXPECT_TRUE(samePixels(*back, *picture));
-  EXPECT_FALSE(disk.load(hash, 96, 95));      // another size is another picture
-  EXPECT_FALSE(disk.load(hash + 1, 96, 96));  // so is another text
-  for (const auto& entry : fs::directory_iterator(disk.folder()))
-    EXPECT_EQ(entry.path().extension(), ".px") << "left behind: " << entry.path();
-
-  const std::string good = readFile(file);
-  struct Damage {
-    const char* what;
-    std::function<std::string(std::string)> apply;
-  };
-  const std::vector<Damage> damages = {
-      {"empty", [](std::string) { return std::string(); }},
-      {"header only", [](std::string s) { return s.substr(0, 48); }},
-      {"cut in half", [](std::string s) { return s.substr(0, s.size() / 2); }},
-      {"one byte short", [](std::string s) { return s.substr(0, s.size() - 1); }},
-      {"one byte more", [](std::string s) { return s + "x"; }},
-      {"a pixel changed", [](std::string s) { return flipped(s, s.size() - 2); }},
-      {"a run length changed", [](std::string s) { return flipped(s, 48); }},
-      {"the size in the header changed", [](std::string s) { return flipped(s, 8); }},
-      {"not a picture file", [](std::string) { return std::string("hello, this is text"); }},
-  };
-  for (const Damage& d : damages) {
-    SCOPED_TRACE(d.what);
-    writeFile(file, d.apply(good));
-    EXPECT_FALSE(disk.load(hash, 96, 96));
-    disk.save(hash, 96, 96, *picture);  // written again whole
-    SurfacePtr again = disk.load(hash, 96, 96);
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(samePixels(*again, *picture));
-  }
-  EXPECT_TRUE(disk.writable());
-  EXPECT_EQ(disk.takeProblem(), "");
-}
-
-TEST(DiskPictures, AFolderThatCannotBeMadeIsOneProblemAndNothingElse) {
-  TempFolder home;
-  home.write("cache", "a file where the cache folder would go");
-  DiskPictures disk(home.path() / "cache");
-  const SurfacePtr picture = circle(64);
-  disk.save(1, 64, 64, *picture);
-  disk.save(2, 64, 64, *picture);
-  EXPECT_FALSE(disk.writable());
-  EXPECT_FALSE(disk.load(1, 64, 64));
-  const std::string problem = disk.takeProblem();
-  EXPECT_NE(problem.find((home.path() / "cache").string()), std::string::npos) << problem;
-  EXPECT_NE(problem.find("rasterised again"), std::string::npos) << problem;
-  EXPECT_EQ(disk.takeProblem(), "");  // said once
-}
-
-TEST(DiskPictures, RunsDecodeToExactlyTheirPixelsOrNotAtAll) {
-  const SurfacePtr picture = circle(48);
-  const std::vector<std::uint32_t> runs = encodeRuns(*picture);
-  ASSERT_FALSE(runs.empty());
-  SurfacePtr back = decodeRuns(runs.data(), runs.size(), 48, 48, picture->format->format);
-  ASSERT_TRUE(back);
-  EXPECT_TRUE(samePixels(*back, *picture));
-
-  struct Case {
-    const char* what;
-    std::vector<std::uint32_t> runs;
-    int w, h;
-  };
-  const std::vector<Case> bad = {
-      {"too few pixels", {3, 0xff0000ffu}, 2, 2},
-      {"too many pixels", {5, 0xff0000ffu}, 2, 2},
-      {"a run of none", {0, 1u, 4, 1u}, 2, 2},
-      {"half a run", {4}, 2, 2},
-      {"no size", {}, 0, 0},
-  };
-  for (const Case& c : bad) {
-    SCOPED_TRACE(c.what);
-    EXPECT_FALSE(decodeRuns(c.runs.data(), c.runs.size(), c.w, c.h, SDL_PIXELFORMAT_RGBA32));
-  }
-  const std::vector<std::uint32_t> four = {4, 0x11223344u};
-  SurfacePtr flat = decodeRuns(four.data(), four.size(), 2, 2, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_TRUE(flat);
-  EXPECT_EQ(static_cast<const std::uint32_t*>(flat->pixels)[3], 0x11223344u);
 }
 
 TEST(ScenePictures, AreTheSpritesOfTheFileAtTheSizeTheirObjectsHave) {
@@ -360,6 +236,62 @@ TEST(BackgroundPictures, WarmingUpPutsEverySceneOnDisk) {
     return std::all_of(all.begin(), all.end(),
                        [&](const PlannedPicture& p) { return fs::exists(w.fileOf(disk, p)); });
   }));
+}
+
+// A file the warm-up finds is checked, not only counted: a damaged one is made again, and the
+// scene that shows it next reads it back instead of rasterising it once more.
+TEST(BackgroundPictures, WarmingUpWritesDamagedFilesAgain) {
+  SceneWorld w;
+  std::vector<PlannedPicture> all = w.plan(kFirstScene);
+  for (const PlannedPicture& p : w.plan(kSecondScene)) all.push_back(p);
+  ASSERT_EQ(all.size(), 3u);
+  const DiskPictures disk(w.cache.path());
+  auto warmUp = [&] {
+    PictureCache cache(w.canvas.renderer.get(), w.fe->engine);
+    cache.setProgressive(true);
+    cache.startBackground(1, w.cache.path());
+    cache.warmUp();
+    EXPECT_TRUE(eventually([&] {
+      return std::all_of(all.begin(), all.end(),
+                         [&](const PlannedPicture& p) { return fs::exists(w.fileOf(disk, p)); });
+    }));
+    EXPECT_TRUE(eventually([&] { return cache.backgroundIdle(); }));
+  };
+  warmUp();
+  const std::vector<std::function<std::string(std::string)>> damages = {
+      [](std::string) { return std::string(); },
+      [](std::string s) { return s.substr(0, s.size() / 2); },
+      [](std::string s) { return flipped(s, 18, 0x40); },
+  };
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const fs::path file = w.fileOf(disk, all[i]);
+    writeFile(file, damages[i](readFile(file)));
+  }
+  warmUp();
+  for (const PlannedPicture& p : all) {
+    const SpriteInfo* info = w.catalog().find(p.sprite);
+    int width = 0, height = 0;
+    rasterBox(info->size, p.side, width, height);
+    const std::string svg = readFile(fs::path(w.catalog().folder) / info->file);
+    EXPECT_TRUE(disk.load(contentHash(svg), width, height)) << p.sprite << " left damaged";
+  }
+}
+
+// Starting the workers tidies the cache folder: temporary files that killed runs left and the
+// folders of other versions go.
+TEST(BackgroundPictures, StartingTidiesWhatEarlierRunsLeft) {
+  SceneWorld w;
+  const DiskPictures disk(w.cache.path());
+  const fs::path stale = disk.fileOf(1, 64, 64).string() + ".tmp-k1lled00";
+  w.cache.write((disk.folder().filename() / stale.filename()).string(), "half a picture");
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  w.cache.write("pictures-v1-svg2.0.0/0000000000000001-64x64.px", "an older version's");
+  PictureCache cache(w.canvas.renderer.get(), w.fe->engine);
+  cache.setProgressive(true);
+  cache.startBackground(1, w.cache.path());
+  EXPECT_TRUE(eventually([&] { return cache.backgroundIdle(); }));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(w.cache.path() / "pictures-v1-svg2.0.0"));
 }
 
 TEST(BackgroundPictures, ACacheFolderThatCannotBeWrittenIsOneInfoLineAndTheGameGoesOn) {

@@ -24,6 +24,38 @@ namespace bake {
 
 namespace {
 
+// A sanitizer brings an allocator of its own, and glibc's is then never set up by the program's
+// allocations. A first call into glibc's allocator from a worker sets it up there and attaches
+// that thread to glibc's main arena without counting it; when two workers make that first call
+// at once, both are attached on one count, and the second to exit aborts the program ("malloc
+// assertion failure in __malloc_arena_thread_freeres"). glibc's allocator is left alone there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BAKE_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define BAKE_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
+// Pixel buffers are large and come and go on several threads: a fixed threshold keeps them in
+// memory maps of their own, given back when freed, where glibc's sliding one would soon move them
+// into the threads' heaps, which keep freed memory. Called on the render thread before the
+// workers start.
+void keepLargeBuffersInOwnMaps() {
+#ifndef BAKE_SANITIZER_ALLOCATOR
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+// The pixel buffers freed since the last call (on a worker and on the render thread, after
+// upload) go back to the system, or each worker's heap would keep its largest picture's worth.
+void giveFreedMemoryBack() {
+#ifndef BAKE_SANITIZER_ALLOCATOR
+  malloc_trim(0);
+#endif
+}
+
 constexpr int kMinSide = 32;
 constexpr int kMaxSide = 4096;
 // Previews have a quarter to an eighth of the full size's width and height.
@@ -265,7 +297,7 @@ class PictureCache::Background {
     if (!disk_) return false;
     std::string svg = r.svg;
     if (svg.empty() && !readWholeFile(r.path, svg)) return false;
-    return disk_->has(contentHash(svg), r.width, r.height);
+    return disk_->looksComplete(contentHash(svg), r.width, r.height);
   }
 
   void run() {
@@ -285,10 +317,8 @@ class PictureCache::Background {
       --running_;
       finish(job);
       if (urgent_.empty() && later_.empty()) {
-        // Idle: the pixel buffers freed since (here and on the render thread, after upload) go
-        // back to the system, or each worker's heap would keep its largest picture's worth.
         lock.unlock();
-        malloc_trim(0);
+        giveFreedMemoryBack();
         lock.lock();
       }
     }
@@ -600,10 +630,7 @@ Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, 
 }
 
 void PictureCache::startInWindow(bool warmUpScenes) {
-  // Pixel buffers are large and come and go on several threads: a fixed threshold keeps them
-  // in memory maps of their own, given back when freed, where glibc's sliding one would soon move
-  // them into the threads' heaps, which keep freed memory.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  keepLargeBuffersInOwnMaps();
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   startBackground(std::clamp(cores - 1, 1, 3), defaultCacheFolder());
   setTextureBudget(kWindowTextureBudget);
@@ -613,6 +640,8 @@ void PictureCache::startInWindow(bool warmUpScenes) {
 void PictureCache::startBackground(int threads, const std::filesystem::path& cacheFolder) {
   if (background_) return;
   background_ = std::make_unique<Background>(threads, cacheFolder);
+  // What earlier runs left is tidied once the running scene's first pictures are made.
+  if (DiskPictures* disk = background_->disk()) background_->post([disk] { disk->tidy(); }, false);
   listen();
   if (cacheFolder.empty())
     engine_->log().info(
