@@ -22,12 +22,21 @@ const BakeApp = (() => {
     worker.postMessage("version", [channel.port2]);
   }
   if ("serviceWorker" in navigator) {
-    navigator.serviceWorker.register("sw.js").catch((e) => {
-      console.error("[error] the page cannot be kept for playing offline: " + e.message);
-    });
     navigator.serviceWorker.addEventListener("controllerchange", askVersion);
     askVersion();
   }
+  // The worker is registered once the game's first frame is on the screen: its install fetches
+  // every file of the page, which would otherwise compete with the page's own first load.
+  let registered = false;
+  app.firstFrame = () => {
+    if (registered || !("serviceWorker" in navigator)) return;
+    registered = true;
+    setTimeout(() => {
+      navigator.serviceWorker.register("sw.js").catch((e) => {
+        console.error("[error] the page cannot be kept for playing offline: " + e.message);
+      });
+    }, 0);
+  };
 
   // ---- saved progress that stays ----
   const storage = navigator.storage;

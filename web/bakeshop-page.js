@@ -295,6 +295,7 @@ const BakeWeb = (() => {
       firstFrame = true;
       window.bakeFirstFrameMs = performance.now();
       performance.mark("bake-first-frame");
+      if (typeof BakeApp !== "undefined") BakeApp.firstFrame();
       if (document.body.dataset.state === "loading") document.body.dataset.state = "running";
     }
   }
