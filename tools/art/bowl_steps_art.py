@@ -46,9 +46,9 @@ def sparkle(cx, cy, r, fill="#ffffff", stroke="#b9c8e6", width=1.6):
 def mix_salt():
     """A little white heap of salt peeking over the near rim, grains scattered round it."""
     rnd = random.Random(7)
-    body = ('  <path d="M128 64 C136 52 168 42 200 41 C232 42 264 52 272 64 Z" fill="#ffffff" '
+    body = ('  <path d="M118 64 C128 48 166 37 200 36 C234 37 272 48 282 64 Z" fill="#ffffff" '
             f'stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>\n'
-            '  <path d="M162 50 Q182 44 202 44" fill="none" stroke="#eef4ff" stroke-width="4" '
+            '  <path d="M158 46 Q180 40 202 40" fill="none" stroke="#eef4ff" stroke-width="4" '
             'stroke-linecap="round"/>\n')
     for _ in range(26):
         x = rnd.uniform(70, 330)
