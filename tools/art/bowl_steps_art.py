@@ -18,16 +18,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from donut_decoration_art import f, vgrad, write  # noqa: E402  (shared drawing helpers)
-
-OUTLINE = "#5a3825"
-
-
-def svg(view_w, view_h, body, defs="", note=""):
-    d = f"  <defs>\n{defs}  </defs>\n" if defs else ""
-    n = f"  <!-- {note} -->\n" if note else ""
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {view_w} {view_h}">\n'
-            f"{n}{d}{body}</svg>\n")
+from cupcake_moulding_art import OUTLINE, svg  # noqa: E402  (shared drawing helpers)
+from donut_decoration_art import f, vgrad, write  # noqa: E402
 
 
 def sparkle(cx, cy, r, fill="#ffffff", stroke="#b9c8e6", width=1.6):
