@@ -348,6 +348,7 @@ TEST_F(Moulding, EachPourFillsTheNextCupAndTheSpoonComesBackToItsSecondPlace) {
     EXPECT_TRUE(hasCollider());
     EXPECT_TRUE(p.engine().input().pointerHeld());
     EXPECT_EQ(orders(), kCarriedOrders);  // raised until the pour
+    EXPECT_TRUE(hidden("Arrow1"));        // the way to the cups is done
     ASSERT_TRUE(p.release());
     EXPECT_FALSE(soundedSince(p, mark, "chun"));
 
@@ -693,14 +694,15 @@ TEST_F(SpoonTrigger, TheSixthCupHidesBothArrowsAndHandsTheSpoonToTheScoop) {
 
 // The spoon visibly pours into the cup that fills: where its batter lands (the tip of the tipped
 // spoon, and the fall its pour frames draw) lies in the mouth of that cup as the scene places it,
-// and the spoon's bowl hangs above every cup rather than in another cup's mouth (the back row
-// stands lower than the spoon pouring into the front row). Cups as drawn by cupcake_liner: the
-// mouth is the ellipse (0, 0.08) radii 0.35 x 0.08, the rim's top 0.16 above the centre.
+// and the spoon, down to its tip, hangs above every cup rather than in another cup's mouth (the
+// back row stands lower than the spoon pouring into the front row). Cups as drawn by
+// cupcake_liner: the mouth is the ellipse (0, 0.08) radii 0.35 x 0.08, the rim's top 0.16 above
+// the centre.
 TEST_F(Moulding, EachPourLandsInTheMouthOfTheCupThatFills) {
   // The pour pictures' geometry (tools/art/cupcake_moulding_art.py): the tip of the spoon tipped
   // by 50 degrees from its position, and how far the batter falls from it.
   constexpr Vec2 kTip{-0.41f, -0.376f};
-  auto fallOf = [](const std::string& clip) { return clip == "pour_far" ? 0.9f : 0.36f; };
+  auto fallOf = [](const std::string& clip) { return clip == "pour_far" ? 1.0f : 0.36f; };
   for (const Cup& c : kCups) {
     SCOPED_TRACE(c.band);
     const Vec2 lands{c.pour.x + kTip.x, c.pour.y + kTip.y - fallOf(c.clip)};
@@ -714,7 +716,8 @@ TEST_F(Moulding, EachPourLandsInTheMouthOfTheCupThatFills) {
       EXPECT_EQ(inMouth, other == c.n) << "cup" << other;
       const bool underTheSpoon = std::abs(c.pour.x - at.x) < 0.35f * s + 0.1f;
       if (underTheSpoon) {
-        EXPECT_GT(c.pour.y, at.y + 0.16f * s) << "the spoon hangs in the mouth of cup" << other;
+        EXPECT_GT(c.pour.y + kTip.y, at.y + 0.16f * s)
+            << "the spoon hangs in the mouth of cup" << other;
       }
     }
   }

@@ -63,10 +63,10 @@ TILT = 50.0  # degrees the spoon tips to pour
 # How far the batter falls from the tip before it is in the cup, in picture units (0.36 world):
 # into the front row. The back row stands lower, seen over the front row's rims, so that the spoon
 # pouring into a front cup hangs over the back row rather than in a back cup's mouth: its batter
-# falls further (0.9 world), and its pour frames have a taller frame of their own
+# falls further (1.0 world), and its pour frames have a taller frame of their own
 # (FAR_FRAME: the spoon's frame widened to the left and below, the spoon's position kept).
 FALL = 36.0
-FALL_FAR = 90.0
+FALL_FAR = 100.0
 FAR_LEFT, FAR_W, FAR_H = 60.0, 340, 130
 
 # Where the scene's spoon pours: its position above each cup (world), from the station's pour

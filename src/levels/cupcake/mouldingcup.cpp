@@ -195,6 +195,9 @@ void mouldingcup::adddrag() {
 }
 
 void mouldingcup::workspoon() {
+  // The spoon is over the cups: the arrow that showed the way there goes, so it never lies over
+  // the pouring spoon.
+  hideSprite(scene(), "Arrow1");
   GameObject& spoon = scene().require("spoon");
   if (const Pour* pour = pourOf(GameManager::Instance().mcount))
     moveTo(spoon, pour->position).delay(0.3f).time(1.0f).ease(Ease::Linear);
