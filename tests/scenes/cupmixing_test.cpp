@@ -104,5 +104,39 @@ TEST_F(CupMixing, WholeBatterFromSaltToNext) {
   EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
 }
 
+// The bowl shows what went in: the salt's little heap, then the milk's surface rising over the
+// bowl's near rim, drawn between the bowl's back and front, hidden until their steps; the beating
+// fades them into the batter.
+TEST_F(CupMixing, TheBowlShowsTheSaltAndTheMilkAsTheyGoIn) {
+  const int back = p.object("bowl_back")->require<Sprite>().sortingOrder;
+  const int front = p.object("bowl_front")->require<Sprite>().sortingOrder;
+  for (const char* layer : {"saltlayer", "milklayer"}) {
+    const int order = p.object(layer)->require<Sprite>().sortingOrder;
+    EXPECT_TRUE(back < order && order < front) << layer;
+    EXPECT_FLOAT_EQ(alphaOf(p, layer), 0.0f) << layer;
+  }
+  pourIn("salt");
+  p.wait(6.0);
+  EXPECT_FLOAT_EQ(alphaOf(p, "saltlayer"), 1.0f);
+  EXPECT_FLOAT_EQ(alphaOf(p, "milklayer"), 0.0f);
+  EXPECT_LT(p.object("milklayer")->localPosition().y, -0.2f);
+  pourIn("milk");
+  p.wait(7.0);
+  EXPECT_FLOAT_EQ(alphaOf(p, "milklayer"), 1.0f);
+  EXPECT_NEAR(p.object("milklayer")->localPosition().y, 0.0f, 1e-4f);
+  pourIn("bottel");
+  pourIn("flour");
+  ASSERT_TRUE(p.waitUntil([&] { return buttonEnabled(p, "eggopen"); }, 10.0));
+  ASSERT_TRUE(p.tap("eggopen"));
+  ASSERT_TRUE(p.waitUntil([&] { return at(p, "eggopen", -6.61f, 0.6619343f, 1e-3f); }, 5.0));
+  pourIn("egg", -0.4f);
+  ASSERT_TRUE(p.waitUntil([&] { return at(p, "beater", 3.31f, 0.3f, 1e-3f); }, 10.0));
+  ASSERT_TRUE(p.drag("beater").to(kOverBowlX, -0.4f));
+  ASSERT_TRUE(p.tap("beater"));
+  ASSERT_TRUE(p.waitUntil([&] { return controller().count > 100; }, 12.0));
+  for (const char* layer : {"saltlayer", "milklayer"})
+    EXPECT_NEAR(alphaOf(p, layer), 0.0f, 1e-3f) << layer;
+}
+
 }  // namespace
 }  // namespace bake

@@ -330,5 +330,50 @@ TEST(MixingIngredientDrag, RuleTablesOfBothStations) {
   for (const auto& r : cup) EXPECT_NE(r.name, "sugarbowl");
 }
 
+// The bowl shows what went in: each pour shows its own layer in the bowl (the salt's little heap,
+// the milk's surface rising over the bowl's near rim, the sugar over the heap, the butter run over
+// it), drawn between the bowl's back and front; a layer waits hidden until its step, and the
+// beating fades them all into the batter.
+TEST_F(DonutMixing, TheBowlShowsEachIngredientAsItGoesIn) {
+  const char* layers[] = {"saltlayer", "milklayer", "sugarlayer", "butterlayer"};
+  const int back = p.object("bowl_back")->require<Sprite>().sortingOrder;
+  const int front = p.object("bowl_front")->require<Sprite>().sortingOrder;
+  for (const char* layer : layers) {
+    const int order = p.object(layer)->require<Sprite>().sortingOrder;
+    EXPECT_TRUE(back < order && order < front) << layer;
+  }
+  struct Step {
+    const char* ingredient;
+    int layersShown;  // how many of `layers` show once it has gone in
+  };
+  const Step steps[] = {{"salt", 1}, {"milk", 2},      {"flour", 2},
+                        {"egg", 2},  {"sugarbowl", 3}, {"meltedbutter", 4}};
+  const float milkLow = p.object("milklayer")->localPosition().y;
+  EXPECT_LT(milkLow, -0.2f);  // the milk's surface starts hidden behind the bowl's front
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.ingredient);
+    if (std::string(step.ingredient) == "egg") {
+      ASSERT_TRUE(p.waitUntil([&] { return buttonEnabled(p, "eggopen"); }, 10.0));
+      ASSERT_TRUE(p.tap("eggopen"));
+      waitUntilAt("eggopen", -6.61f, 0.6619343f);  // the box has gone from in front of the egg
+    }
+    if (std::string(step.ingredient) == "sugarbowl" ||
+        std::string(step.ingredient) == "meltedbutter")
+      waitUntilAt(step.ingredient, 3.033473f, -1.262312f);
+    pourIn(step.ingredient);
+    p.wait(7.0);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_FLOAT_EQ(alphaOf(p, layers[i]), i < step.layersShown ? 1.0f : 0.0f) << layers[i];
+  }
+  EXPECT_NEAR(p.object("milklayer")->localPosition().y, 0.0f, 1e-4f);  // risen to its place
+
+  waitUntilAt("beater", 3.31f, 0.3f);
+  ASSERT_TRUE(p.drag("beater").to(kBowlX, kBowlY));
+  ASSERT_TRUE(p.tap("beater"));
+  ASSERT_TRUE(p.waitUntil([&] { return controller().count > 100; }, 12.0));
+  for (const char* layer : layers) EXPECT_NEAR(alphaOf(p, layer), 0.0f, 1e-3f) << layer;
+  EXPECT_NEAR(alphaOf(p, "material"), 1.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace bake

@@ -482,5 +482,69 @@ TEST_F(Fridge, ASecondVisitStartsUnchilled) {
   EXPECT_THAT(soundsSince(mark), ElementsAre("click", "rbest"));
 }
 
+// The cold shows on the dough once the clock has run down: frost over the dough and a little mist
+// drifting above it, hidden until then. Both go with the bowl, frost between the dough and the
+// bowl's front, mist in front, at rest and while carried.
+TEST_F(Fridge, TheChilledDoughShowsFrostAndMistAfterTheClock) {
+  for (const char* cold : {"frost", "mist"}) EXPECT_TRUE(hidden(cold)) << cold;
+  ASSERT_TRUE(press("closedoor"));
+  ASSERT_TRUE(p.drag("bowl").to(1.5f, 0.8f));
+  p.wait(1.5);
+  ASSERT_TRUE(press("opendoor"));
+  ASSERT_TRUE(p.waitUntil([&] { return p.played("clocksound"); }, 2.0));
+  p.wait(5.0);
+  for (const char* cold : {"frost", "mist"}) EXPECT_TRUE(hidden(cold)) << cold;
+  ASSERT_TRUE(p.waitUntil([&] { return chilled(); }, 15.0));
+  for (const char* cold : {"frost", "mist"}) EXPECT_TRUE(shown(cold)) << cold;
+  const float mistY = where(p, "mist").y;
+  p.wait(0.8);
+  EXPECT_GT(where(p, "mist").y, mistY + 0.03f);  // the mist drifts
+  auto order = [&](const char* name) { return p.object(name)->require<Sprite>().sortingOrder; };
+  auto layered = [&] {
+    return order("material") < order("frost") && order("frost") < order("bfront") &&
+           order("bfront") < order("mist");
+  };
+  EXPECT_TRUE(layered());
+  ASSERT_TRUE(p.waitUntil([&] { return at(p, "clock", 6.65f, 0.653393f, 1e-3f); }, 3.0));
+  p.frame();
+  ASSERT_TRUE(press("closedoor"));
+  ASSERT_TRUE(p.press("bowl"));
+  ASSERT_TRUE(p.moveTo(-0.9f, 0.6f, 0.4));
+  EXPECT_TRUE(layered());
+  EXPECT_GT(order("bowl"), order("closedoor"));
+  EXPECT_NEAR(where(p, "frost").x, where(p, "bowl").x, 1e-4f);
+  ASSERT_TRUE(p.release());
+}
+
+// A child who opens the door the moment the clock has run down sees the bowl at once: the clock,
+// still on its way out, is put away, and the arrow moves from the door to the bowl then, once,
+// rather than when the clock would have arrived.
+TEST_F(Fridge, TheDoorOpenedAsTheClockLeavesShowsTheBowlAndItsArrowAtOnce) {
+  ASSERT_TRUE(press("closedoor"));
+  ASSERT_TRUE(p.drag("bowl").to(1.5f, 0.8f));
+  p.wait(1.5);
+  ASSERT_TRUE(press("opendoor"));
+  ASSERT_TRUE(p.waitUntil([&] { return chilled(); }, 20.0));
+  p.wait(0.1);
+  const auto mark = p.mark();
+  ASSERT_TRUE(p.tap("closedoor"));
+  ASSERT_TRUE(p.waitUntil([&] { return shown("opendoor"); }, 0.5));
+  EXPECT_TRUE(at(p, "clock", 6.65f, 0.653393f, 1e-4f));
+  EXPECT_TRUE(shown("Arrow"));
+  EXPECT_NEAR(where(p, "Arrow").x, 1.84f, 1e-4f);
+  EXPECT_EQ(logsSince(mark, "in down arrow"), 1);
+  p.wait(2.5);  // longer than the clock's way out
+  EXPECT_TRUE(at(p, "clock", 6.65f, 0.653393f, 1e-4f));
+  EXPECT_NEAR(where(p, "Arrow").x, 1.84f, 1e-4f);
+  EXPECT_EQ(logsSince(mark, "in down arrow"), 1);
+  // Taken off the shelf, the bowl's arrow goes and stays gone.
+  ASSERT_TRUE(p.press("bowl"));
+  p.wait(1.0);
+  EXPECT_TRUE(hidden("Arrow"));
+  ASSERT_TRUE(p.moveTo(-2.0f, -1.2f, 0.5));
+  ASSERT_TRUE(p.release());
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty());
+}
+
 }  // namespace
 }  // namespace bake

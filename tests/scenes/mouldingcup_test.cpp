@@ -45,19 +45,20 @@ constexpr Orders kPouringOrders{20, 23, 21};
 
 struct Cup {
   int n;
-  Vec2 pour;  // where the spoon glides to, above the cup
+  Vec2 pour;         // where the spoon glides to, above the cup
+  const char* clip;  // the spoon's pour: the back row's batter falls further
   const char* sound;
   const char* emitter;
   const char* band;
   Vec2 droppedAt;  // where the test brings the spoon into the cups area: any spot will do
 };
 const Cup kCups[] = {
-    {1, {1.610953f, 0.4570312f}, "rbest", "red", "band1", {0.5f, -0.2f}},
-    {2, {2.71258f, 0.4570312f}, "hurrah", "yellow", "band2", {3.9f, -0.2f}},
-    {3, {3.963077f, 0.4570312f}, "hurrah", "red", "band3", {2.2f, -0.8f}},
-    {4, {1.491857f, -0.3886745f}, "rbest", "yellow", "band4", {0.5f, -1.5f}},
-    {5, {2.772128f, -0.3886745f}, "rbest", "yellow", "band5", {3.9f, -1.5f}},
-    {6, {4.14172f, -0.4225023f}, "rbest", "yellow", "band6", {1.2f, -0.4f}},
+    {1, {1.610953f, 0.4570312f}, "pour_far", "rbest", "red", "band1", {0.5f, -0.2f}},
+    {2, {2.71258f, 0.4570312f}, "pour_far", "hurrah", "yellow", "band2", {3.9f, -0.2f}},
+    {3, {3.963077f, 0.4570312f}, "pour_far", "hurrah", "red", "band3", {2.2f, -0.8f}},
+    {4, {1.491857f, -0.3886745f}, "pour", "rbest", "yellow", "band4", {0.5f, -1.5f}},
+    {5, {2.772128f, -0.3886745f}, "pour", "rbest", "yellow", "band5", {3.9f, -1.5f}},
+    {6, {4.14172f, -0.4225023f}, "pour", "rbest", "yellow", "band6", {1.2f, -0.4f}},
 };
 
 GameManager& gm() {
@@ -347,6 +348,7 @@ TEST_F(Moulding, EachPourFillsTheNextCupAndTheSpoonComesBackToItsSecondPlace) {
     EXPECT_TRUE(hasCollider());
     EXPECT_TRUE(p.engine().input().pointerHeld());
     EXPECT_EQ(orders(), kCarriedOrders);  // raised until the pour
+    EXPECT_TRUE(hidden("Arrow1"));        // the way to the cups is done
     ASSERT_TRUE(p.release());
     EXPECT_FALSE(soundedSince(p, mark, "chun"));
 
@@ -360,7 +362,7 @@ TEST_F(Moulding, EachPourFillsTheNextCupAndTheSpoonComesBackToItsSecondPlace) {
     EXPECT_NEAR(now() - dropped, 1.8, 0.05);
     EXPECT_FLOAT_EQ(turn(), 50.0f);
     EXPECT_TRUE(pour().isPlaying());
-    EXPECT_EQ(pour().currentClip(), pour().defaultClip);
+    EXPECT_EQ(pour().currentClip(), c.clip);
     EXPECT_TRUE(shown("smaterial"));
     p.wait(0.3);
     EXPECT_NE(batterPicture(), "mould_spoon_batter");
@@ -688,6 +690,43 @@ TEST_F(SpoonTrigger, TheSixthCupHidesBothArrowsAndHandsTheSpoonToTheScoop) {
   ASSERT_TRUE(p.waitUntil([&] { return p.object("spoon")->get<spoon_drag>() != nullptr; }, 4.0));
   EXPECT_TRUE(at(p, "spoon", kOutOfBowl.x, kOutOfBowl.y, 1e-5f));
   EXPECT_EQ(gm().mcount, 7);
+}
+
+// The spoon visibly pours into the cup that fills: where its batter lands (the tip of the tipped
+// spoon, and the fall its pour frames draw) lies in the mouth of that cup as the scene places it,
+// and the spoon, down to its tip, hangs above every cup rather than in another cup's mouth (the
+// back row stands lower than the spoon pouring into the front row). Cups as drawn by
+// cupcake_liner: the mouth is the ellipse (0, 0.08) radii 0.35 x 0.08, the rim's top 0.16 above
+// the centre.
+TEST_F(Moulding, EachPourLandsInTheMouthOfTheCupThatFills) {
+  // The pour pictures' geometry (tools/art/cupcake_moulding_art.py): the tip of the spoon tipped
+  // by 50 degrees from its position, and how far the batter falls from it.
+  constexpr Vec2 kTip{-0.41f, -0.376f};
+  auto fallOf = [](const std::string& clip) { return clip == "pour_far" ? 1.0f : 0.36f; };
+  for (const Cup& c : kCups) {
+    SCOPED_TRACE(c.band);
+    const Vec2 lands{c.pour.x + kTip.x, c.pour.y + kTip.y - fallOf(c.clip)};
+    for (int other = 1; other <= 6; ++other) {
+      GameObject* cup = p.object("cup" + std::to_string(other));
+      ASSERT_NE(cup, nullptr);
+      const Vec3 at = cup->position();
+      const float s = cup->localScale().y;
+      const bool inMouth = std::abs(lands.x - at.x) < 0.35f * s &&
+                           std::abs(lands.y - (at.y + 0.08f * s)) < 0.08f * s;
+      EXPECT_EQ(inMouth, other == c.n) << "cup" << other;
+      const bool underTheSpoon = std::abs(c.pour.x - at.x) < 0.35f * s + 0.1f;
+      if (underTheSpoon) {
+        EXPECT_GT(c.pour.y + kTip.y, at.y + 0.16f * s)
+            << "the spoon hangs in the mouth of cup" << other;
+      }
+    }
+  }
+  // And the scene's spoon plays that pour for each cup.
+  fillUpTo(3);
+  scoop();
+  carry(kOverCups);
+  ASSERT_TRUE(p.waitUntil([&] { return pour().isPlaying(); }, 3.0));
+  EXPECT_EQ(pour().currentClip(), "pour");
 }
 
 }  // namespace

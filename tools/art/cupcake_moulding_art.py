@@ -60,11 +60,18 @@ BOWL_R = (55.0, 16.0)
 BELLY_Y = 88.0  # the lowest point of the bowl's outside
 TIP = (BOWL_C[0] - BOWL_R[0], BOWL_C[1])  # where the batter leaves the tipped spoon
 TILT = 50.0  # degrees the spoon tips to pour
-# How far the batter falls from the tip before it is in the cup, in picture units (0.36 world).
+# How far the batter falls from the tip before it is in the cup, in picture units (0.36 world):
+# into the front row. The back row stands lower, seen over the front row's rims, so that the spoon
+# pouring into a front cup hangs over the back row rather than in a back cup's mouth: its batter
+# falls further (1.0 world), and its pour frames have a taller frame of their own
+# (FAR_FRAME: the spoon's frame widened to the left and below, the spoon's position kept).
 FALL = 36.0
+FALL_FAR = 100.0
+FAR_LEFT, FAR_W, FAR_H = 60.0, 340, 130
 
 # Where the scene's spoon pours: its position above each cup (world), from the station's pour
-# table. The cups stand below the tip of the tipped spoon, their openings FALL below it.
+# table. The cups stand below the tip of the tipped spoon, their openings FALL (the back row:
+# FALL_FAR) below it.
 POURS = [(1.610953, 0.4570312), (2.71258, 0.4570312), (3.963077, 0.4570312),
          (1.491857, -0.3886745), (2.772128, -0.3886745), (4.14172, -0.4225023)]
 BACK_CUP_SCALE = 1.1
@@ -82,11 +89,11 @@ def tip_offset():
 def cup_places():
     """(x, y, scale) of the six cups: the back row (cups 1-3) smaller, being farther."""
     dx, dy = tip_offset()
-    rows = [(POURS[0][1], BACK_CUP_SCALE), (POURS[3][1], FRONT_CUP_SCALE)]
+    rows = [(POURS[0][1], BACK_CUP_SCALE, FALL_FAR), (POURS[3][1], FRONT_CUP_SCALE, FALL)]
     out = []
     for i, (px, _) in enumerate(POURS):
-        pour_y, s = rows[i // 3]
-        opening = pour_y + dy - FALL / 100.0
+        pour_y, s, fall = rows[i // 3]
+        opening = pour_y + dy - fall / 100.0
         # The cup's opening is 0.08 of its size above its centre (cupcake_liner's geometry).
         out.append((round(px + dx, 3), round(opening - 0.08 * s, 3), s))
     return out
@@ -203,10 +210,10 @@ def stream(length, width_top, width_end, drop, splash=False, wobble=1.5):
     return out
 
 
-def batter_defs():
+def batter_defs(fall=FALL):
     cx, cy = BOWL_C
     return (vgrad("batter", cy - 26, cy + BOWL_R[1], BATTER_TOP, BATTER_LOW)
-            + vgrad("fall", TIP[1] - 4, TIP[1] + FALL + 8, BATTER_TOP, BATTER_LOW, x=TIP[0]))
+            + vgrad("fall", TIP[1] - 4, TIP[1] + fall + 8, BATTER_TOP, BATTER_LOW, x=TIP[0]))
 
 
 def spoon_batter():
@@ -229,6 +236,15 @@ POUR_FRAMES = [
 def spoon_pours():
     for i, (peak, spread, length, wt, we, drop, splash) in enumerate(POUR_FRAMES, start=1):
         body = stream(length, wt, we, drop, splash) + batter_mound(peak, spread, curl=peak > 12)
+        # The same frame into the back row: the stream runs FALL_FAR instead of FALL.
+        far = (stream(length * FALL_FAR / FALL, wt, we, drop, splash)
+               + batter_mound(peak, spread, curl=peak > 12))
+        far = f'  <g transform="translate({f(FAR_LEFT)} 0)">\n{far}  </g>\n'
+        write(f"mould_spoon_pour_far_{i}.svg",
+              svg(FAR_W, FAR_H, far, batter_defs(FALL_FAR),
+                  f"pour frame {i} into the back row: as mould_spoon_pour_{i}, the batter falling "
+                  f"{f(FALL_FAR / 100)} instead of {f(FALL / 100)}; the spoon's frame moved "
+                  f"{f(FAR_LEFT)} right in a taller picture"))
         write(f"mould_spoon_pour_{i}.svg",
               svg(SPOON_W, SPOON_H, body, batter_defs(),
                   f"pour frame {i}: batter running off the tip of the tipped spoon; the stream is "
@@ -261,7 +277,7 @@ def bowl_batter():
 TRAY_POS = (2.45, -1.4)
 TRAY_SIZE = (4.3, 1.8)
 # The tray's top in world units: its back edge (narrower, being farther) and its front edge.
-TRAY_BACK = (0.62, 4.16, -0.62)
+TRAY_BACK = (0.62, 4.16, -1.1)
 TRAY_FRONT = (0.45, 4.38, -1.98)
 
 

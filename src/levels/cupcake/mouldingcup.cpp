@@ -6,6 +6,7 @@
 #include "levels/cupcake/register_cupcake.hpp"
 #include "platform/core/fields.hpp"
 #include "platform/physics/box_collider.hpp"
+#include "platform/render/sprite_animator.hpp"
 #include "platform/services/app.hpp"
 #include "platform/tween/tween.hpp"
 #include "shell/game_manager.hpp"
@@ -48,21 +49,25 @@ void sortSpoon(Scene& scene, const SpoonOrders& o) {
     setSortingOrder(scene, kSpoonParts[i], orders[i]);
 }
 
-// One pour: where the spoon glides to above cup n, the praise, and the cup's batter.
+// One pour: where the spoon glides to above cup n, the pour's clip of the spoon's batter, the
+// praise, and the cup's batter. The back row (cups 1 to 3) stands lower than the spoon pouring
+// into the front row hangs, seen over the front row's rims, so the spoon over a front cup is in no
+// back cup's mouth; the batter poured into the back row falls further ("pour_far").
 struct Pour {
   int cup;
   Vec2 position;
+  const char* clip;
   const char* sound;
   const char* emitter;
   const char* layer;
 };
 constexpr Pour kPours[] = {
-    {1, {1.610953f, 0.4570312f}, "rbest", "red", "band1"},
-    {2, {2.71258f, 0.4570312f}, "hurrah", "yellow", "band2"},
-    {3, {3.963077f, 0.4570312f}, "hurrah", "red", "band3"},
-    {4, {1.491857f, -0.3886745f}, "rbest", "yellow", "band4"},
-    {5, {2.772128f, -0.3886745f}, "rbest", "yellow", "band5"},
-    {6, {4.14172f, -0.4225023f}, "rbest", "yellow", "band6"},
+    {1, {1.610953f, 0.4570312f}, "pour_far", "rbest", "red", "band1"},
+    {2, {2.71258f, 0.4570312f}, "pour_far", "hurrah", "yellow", "band2"},
+    {3, {3.963077f, 0.4570312f}, "pour_far", "hurrah", "red", "band3"},
+    {4, {1.491857f, -0.3886745f}, "pour", "rbest", "yellow", "band4"},
+    {5, {2.772128f, -0.3886745f}, "pour", "rbest", "yellow", "band5"},
+    {6, {4.14172f, -0.4225023f}, "pour", "rbest", "yellow", "band6"},
 };
 constexpr int kCups = static_cast<int>(std::size(kPours));
 
@@ -190,6 +195,9 @@ void mouldingcup::adddrag() {
 }
 
 void mouldingcup::workspoon() {
+  // The spoon is over the cups: the arrow that showed the way there goes, so it never lies over
+  // the pouring spoon.
+  hideSprite(scene(), "Arrow1");
   GameObject& spoon = scene().require("spoon");
   if (const Pour* pour = pourOf(GameManager::Instance().mcount))
     moveTo(spoon, pour->position).delay(0.3f).time(1.0f).ease(Ease::Linear);
@@ -198,7 +206,8 @@ void mouldingcup::workspoon() {
 
 void mouldingcup::chalani() {
   sortSpoon(scene(), kPouringOrders);
-  playAnimation(scene(), "smaterial");
+  const Pour* pour = pourOf(GameManager::Instance().mcount);
+  scene().require<SpriteAnimator>("smaterial").play(pour ? pour->clip : "");
   invoke("shows1", 0.7);
 }
 

@@ -34,7 +34,8 @@ class mouldingcup : public Component {
   void shows();      // it has dipped: it holds batter, tips back and lifts out
   void adddrag();    // it is out of the bowl: one more scoop counted, it may be carried
   // The pour into cup GameManager::mcount.
-  void workspoon();  // the full spoon is over the cups: it glides above the cup and tips
+  void workspoon();  // the full spoon is over the cups: the cups' arrow goes; the spoon glides
+                     // above the cup and tips
   void chalani();    // it has tipped: the batter runs
   void shows1();     // the cup is full: cheer; the spoon tips back and returns (or, after the
                      // sixth cup, the end begins)

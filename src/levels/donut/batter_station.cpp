@@ -13,20 +13,32 @@
 
 namespace bake {
 
+namespace {
+constexpr std::string_view kDonutBowl[] = {"items",     "anda",       "saltlayer",
+                                           "milklayer", "sugarlayer", "butterlayer"};
+constexpr std::string_view kCupBowl[] = {"items", "anda", "saltlayer", "milklayer"};
+}  // namespace
+
 // The two recipes: the donut's milk is followed by the flour, the cupcake's by its bottle; the
-// heap grows wider in the donut bowl; only the donut's beating ends with a praise.
+// heap grows wider in the donut bowl; only the donut's beating ends with a praise; the donut's
+// bowl shows its sugar and butter too.
 const BatterRecipe kDonutBatter{.afterMilk = "addflour",
                                 .heapAfterMilk = {0.6f, 0.1f},
                                 .heapAfterFlour = {0.6f, 0.3f},
                                 .praiseWhenBeaten = true,
-                                .nextScene = "fridgescene"};
+                                .nextScene = "fridgescene",
+                                .inTheBowl = kDonutBowl};
 const BatterRecipe kCupBatter{.afterMilk = "addbotel1",
                               .heapAfterMilk = {0.5f, 0.1f},
                               .heapAfterFlour = {0.5f, 0.4f},
                               .praiseWhenBeaten = false,
-                              .nextScene = "mouldingcup"};
+                              .nextScene = "mouldingcup",
+                              .inTheBowl = kCupBowl};
 
 namespace {
+// Where the milk's surface rises to as the bottle pours, from low in the bowl behind its front
+// (where the scene puts it): its place in the bowl's own frame.
+constexpr Vec2 kMilkRisen{0.0f, 0.0f};
 // One beating step of a sprite's fade: white with its own alpha moved by `change`.
 void fade(Scene& scene, std::string_view name, float change) {
   Sprite& s = scene.require<Sprite>(name);
@@ -91,6 +103,7 @@ template <class Drag>
 void BatterStation<Drag>::addmilk() {
   playSceneSound(scene(), "saltsound");
   playEmitter(scene(), "saltpartical");
+  showSprite(scene(), "saltlayer");
 }
 
 template <class Drag>
@@ -114,6 +127,7 @@ void BatterStation<Drag>::milkwork() {
       .time(3.0f)
       .ease(Ease::Linear)
       .onComplete(*this, "stopmsound");
+  moveLocalTo(scene().require("milklayer"), kMilkRisen).delay(2.5f).time(3.0f).ease(Ease::Linear);
   moveTo(milk, kExit)
       .delay(5.0f)
       .time(1.0f)
@@ -126,6 +140,7 @@ void BatterStation<Drag>::addbotel() {
   setSortingOrder(scene(), "milk", 10);
   playSceneSound(scene(), "pouring");
   playEmitter(scene(), "milkpartical");
+  showSprite(scene(), "milklayer");
 }
 
 template <class Drag>
@@ -220,8 +235,7 @@ void BatterStation<Drag>::showlayer() {
   if (count <= kBeatingSteps) {
     const float step = 1.0f / static_cast<float>(kBeatingSteps);
     fade(scene(), "material", step);
-    fade(scene(), "items", -step);
-    fade(scene(), "anda", -step);
+    for (std::string_view poured : recipe_.inTheBowl) fade(scene(), poured, -step);
     recursive();
     return;
   }

@@ -6,6 +6,7 @@
 // station's `BatterRecipe`, side by side in batter_station.cpp.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/core/engine.hpp"
@@ -18,6 +19,10 @@ struct BatterRecipe {
   Vec2 heapAfterFlour;
   bool praiseWhenBeaten;  // "amazing" (and the arrow hidden) when the beating ends
   std::string_view nextScene;
+  // What the bowl shows of the poured ingredients (the heap, the egg, and the layers each pour
+  // shows: "saltlayer", "milklayer", the donut's "sugarlayer" and "butterlayer"); the beating
+  // fades them out as the batter fades in.
+  std::span<const std::string_view> inTheBowl;
 };
 
 // The donut and the cupcake recipes.

@@ -51,6 +51,7 @@ void donutmixing::sugarwork() {
 
 void donutmixing::sugarparticals() {
   playEmitter(scene(), "sugarpartical");
+  showSprite(scene(), "sugarlayer");
 }
 
 // ---- butter ----
@@ -73,6 +74,7 @@ void donutmixing::chalbutter() {
 
 void donutmixing::stopanim() {
   cheer(scene(), "rbest", "yellow");
+  showSprite(scene(), "butterlayer");
   hideSprite(scene(), "ani");
   stopAnimation(scene(), "ani");
 }

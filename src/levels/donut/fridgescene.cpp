@@ -1,5 +1,7 @@
 #include "levels/donut/fridgescene.hpp"
 
+#include <iterator>
+
 #include "levels/donut/register_donut.hpp"
 #include "platform/audio/sound_source.hpp"
 #include "platform/services/app.hpp"
@@ -16,18 +18,26 @@ namespace bake {
 
 namespace {
 
+// How far the mist over the chilled dough drifts up and back.
+constexpr float kMistDrift = 0.12f;
+
 // Where the bowl stands: on the table, and on the fridge shelf (local positions).
 constexpr Vec2 kTableRest{-2.53f, -1.66f};
 constexpr Vec2 kShelfRest{1.712672f, 0.8571721f};
 
-// The three sprites of the bowl, back to front, and their sorting orders at rest and while held
-// (held, the bowl passes in front of the fridge and its doors).
-constexpr const char* kBowlParts[] = {"bowl", "material", "bfront"};
-constexpr int kRestOrders[] = {8, 10, 12};
-constexpr int kHeldOrders[] = {80, 100, 120};
+// Where the clock waits off to the right once the chilling is over.
+constexpr Vec2 kClockParked{6.65f, 0.653393f};
 
-void sortBowl(Scene& scene, const int (&orders)[3]) {
-  for (int i = 0; i < 3; ++i) setSortingOrder(scene, kBowlParts[i], orders[i]);
+// The sprites of the bowl, back to front (the dough's frost and the mist over it show once the
+// dough is chilled), and their sorting orders at rest and while held (held, the bowl passes in
+// front of the fridge and its doors).
+constexpr const char* kBowlParts[] = {"bowl", "material", "frost", "bfront", "mist"};
+constexpr int kRestOrders[] = {8, 10, 11, 12, 13};
+constexpr int kHeldOrders[] = {80, 100, 110, 120, 130};
+constexpr int kBowlPartCount = static_cast<int>(std::size(kBowlParts));
+
+void sortBowl(Scene& scene, const int (&orders)[kBowlPartCount]) {
+  for (int i = 0; i < kBowlPartCount; ++i) setSortingOrder(scene, kBowlParts[i], orders[i]);
 }
 
 // One arrow shown or hidden.
@@ -107,6 +117,7 @@ bool fridgescene::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void fridgescene::start() {
+  clockParked_ = false;
   playEmitter(scene(), "yellow");
   GameManager::Instance().bakeddonet = false;
   hideSprite(scene(), "Arrow1");
@@ -129,7 +140,15 @@ void fridgescene::closebtn() {
     showSprite(s, "Arrow1");
     setButtonsEnabled(s, {"opendoor"}, true);
   } else {
-    // The chilled bowl is to be taken off the shelf; the open door stays dead.
+    // The chilled bowl is to be taken off the shelf; the open door stays dead. A clock still on
+    // its way out is put away at once, so it never hides the bowl, and the arrow moves from the
+    // door to the bowl now rather than when the clock would have arrived.
+    if (!clockParked_) {
+      GameObject& clock = s.require("clock");
+      stopTweens(clock);
+      clock.setPosition({kClockParked.x, kClockParked.y, clock.position().z});
+      showindi();
+    }
     showSprite(s, "Arrow");
     hideSprite(s, "Arrow1");
   }
@@ -184,7 +203,17 @@ void fridgescene::timeup() {
   GameManager::Instance().bakeddonet = true;
   pauseTweens(s.require("large"));
   pauseTweens(s.require("small"));
-  moveTo(s.require("clock"), Vec2{6.65f, 0.653393f})
+  // The cold shows on the dough, behind the shut door until it opens: frost, and a little mist
+  // that drifts up and down over the bowl.
+  showSprite(s, "frost");
+  showSprite(s, "mist");
+  GameObject& mist = s.require("mist");
+  const Vec3 low = mist.localPosition();
+  moveLocalTo(mist, Vec2{low.x, low.y + kMistDrift})
+      .time(1.6f)
+      .ease(Ease::InOutSine)
+      .loop(LoopKind::PingPong);
+  moveTo(s.require("clock"), kClockParked)
       .delay(0.8f)
       .time(1.0f)
       .ease(Ease::InElastic)
@@ -194,6 +223,7 @@ void fridgescene::timeup() {
 }
 
 void fridgescene::showindi() {
+  clockParked_ = true;
   downArrow(1.84f, 1.81f);
 }
 

@@ -4,7 +4,8 @@
 // to the table, and the Next button springs in. Two guide arrows ("Arrow", "Arrow1") show where
 // to tap or drag.
 //
-// Scene objects: "FridgeScene" (this controller), "bowl" with "material" and "bfront",
+// Scene objects: "FridgeScene" (this controller), "bowl" with "material", "frost", "bfront" and
+// "mist" (the frost and the mist show once the dough is chilled),
 // "closedoor" and "opendoor" (touch buttons sending closebtn and openbtn), "clock" with its hands
 // "large" and "small", "Arrow", "Arrow1", "Next" (sending nextbtn), the sound sources "click",
 // "chun", "amazing", "rbest", "didit", "clocksound", and the emitters "yellow", "green", "blue",
@@ -29,11 +30,15 @@ class fridgescene : public Component {
   void openbtn();    // the open door is tapped: the fridge shuts and the clock slides in
   void clockwork();  // the clock is in: its hands start turning
   void timeup();     // the long hand has done its turn: the dough is chilled
-  void showindi();   // the clock has slid away: the arrow points at the door
+  void showindi();   // the clock has slid away (or the door opened first): the arrow points at
+                     // the door, over the bowl
   void shownext();   // the chilled bowl is back on the table: Next springs in
   void nextbtn();    // Next is tapped: on to the cutting station
   // Moves the guide arrow "Arrow" to (pX, pY), where it bobs.
   void downArrow(float pX, float pY);
+
+ private:
+  bool clockParked_ = false;  // the clock has left the fridge after the chilling
 };
 
 // The bowl's drag. What the bowl does when pressed, dragged into a drop area, and released depends
