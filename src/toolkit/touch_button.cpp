@@ -1,5 +1,7 @@
 #include "toolkit/touch_button.hpp"
 
+#include <algorithm>
+
 #include "platform/audio/sound_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/fields.hpp"
@@ -169,6 +171,14 @@ std::optional<Vec2> TouchButton::pointerOf(int fingerId) const {
   return std::nullopt;
 }
 
+bool TouchButton::pressCanceled(int fingerId) const {
+  const Input& in = engine().input();
+  if (fingerId == -1) return in.pointerCanceled();
+  return std::any_of(in.touches().begin(), in.touches().end(), [&](const Touch& t) {
+    return t.fingerId == fingerId && t.phase == TouchPhase::Canceled;
+  });
+}
+
 void TouchButton::update() {
   if (buttonDown) return;
   const Input& in = engine().input();
@@ -216,6 +226,13 @@ Routine TouchButton::pressSequence(int fingerId) {
     co_await nextFrame();
   }
 
+  if (held && pressCanceled(fingerId)) {
+    // The press was cancelled (the window hid): as if it had slid off, no click.
+    if (scales) co_await scaleAnimation(targetScale, 1.0f);
+    PlaySound(buttonUpSound);
+    showSprite(buttonUpSpriteId);
+    held = false;
+  }
   if (held) {
     if (scales) co_await scaleAnimation(targetScale, 1.0f);
     PlaySound(buttonPressedSound);

@@ -240,6 +240,44 @@ TEST_F(TouchButtonTest, AFingerLiftedOffTheButtonSendsNoTouchUp) {
   EXPECT_THAT(rec->names(), ElementsAre("down"));
 }
 
+// A window that hides (or loses focus) while the button is held cancels the press: the button
+// goes back up as if the finger had slid off, and never clicks, by mouse or by finger.
+TEST_F(TouchButtonTest, ACancelledPressGoesBackUpWithoutAClick) {
+  Input& in = p.engine().input();
+  in.setMultiTouchEnabled(true);
+  const struct {
+    const char* button;
+    bool finger;
+  } cases[] = {{"tapBtn", false}, {"touchBtn", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    rec->got.clear();
+    if (c.finger) {
+      in.queueTouch(4, screenOf(c.button), TouchPhase::Began);
+    } else {
+      ASSERT_TRUE(p.press(c.button));
+    }
+    p.frames(5);
+    ASSERT_THAT(rec->names(), ElementsAre("down"));
+    in.cancelPointer();
+    p.frame();
+    if (c.finger) {
+      ASSERT_EQ(in.touches().size(), 1u);
+      EXPECT_EQ(in.touches()[0].phase, TouchPhase::Canceled);
+    } else {
+      EXPECT_TRUE(in.pointerCanceled());
+    }
+    p.wait(0.5);
+    EXPECT_THAT(rec->names(), ElementsAre("down"));
+    EXPECT_FALSE(button(c.button).isButtonDown());
+    EXPECT_EQ(spriteOf(c.button), "fixture_square");
+    // The next press clicks as usual.
+    ASSERT_TRUE(p.tap(c.button));
+    p.wait(0.5);
+    EXPECT_THAT(rec->names(), ElementsAre("down", "down", "up"));
+  }
+}
+
 TEST(TouchButtonSettings, BadSettingsAndUnknownSpritesAreReported) {
   TestPlayer p;
   const std::string head =
