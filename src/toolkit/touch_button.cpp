@@ -1,7 +1,5 @@
 #include "toolkit/touch_button.hpp"
 
-#include <algorithm>
-
 #include "platform/audio/sound_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/fields.hpp"
@@ -171,14 +169,6 @@ std::optional<Vec2> TouchButton::pointerOf(int fingerId) const {
   return std::nullopt;
 }
 
-bool TouchButton::pressCanceled(int fingerId) const {
-  const Input& in = engine().input();
-  if (fingerId == -1) return in.pointerCanceled();
-  return std::any_of(in.touches().begin(), in.touches().end(), [&](const Touch& t) {
-    return t.fingerId == fingerId && t.phase == TouchPhase::Canceled;
-  });
-}
-
 void TouchButton::update() {
   if (buttonDown) return;
   const Input& in = engine().input();
@@ -195,6 +185,9 @@ void TouchButton::update() {
 Routine TouchButton::pressSequence(int fingerId) {
   buttonDown = true;
   held = true;
+  // A cancel (the window hid) while the press lasts ends it without a click, even one that comes
+  // while the button is still scaling.
+  const unsigned cancelsAtPress = engine().input().cancels();
   defaultScale = gameObject().localScale();
   const bool scales = targetScale != 1.0f;
   if (scales) co_await scaleAnimation(1.0f, targetScale);
@@ -226,8 +219,8 @@ Routine TouchButton::pressSequence(int fingerId) {
     co_await nextFrame();
   }
 
-  if (held && pressCanceled(fingerId)) {
-    // The press was cancelled (the window hid): as if it had slid off, no click.
+  if (held && engine().input().cancels() != cancelsAtPress) {
+    // As if it had slid off.
     if (scales) co_await scaleAnimation(targetScale, 1.0f);
     PlaySound(buttonUpSound);
     showSprite(buttonUpSpriteId);

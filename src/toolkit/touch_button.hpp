@@ -78,8 +78,6 @@ class TouchButton : public Component {
   bool pressesThis(Vec2 screen);
   // Where finger `fingerId` (-1: the primary pointer) is while it is down.
   std::optional<Vec2> pointerOf(int fingerId) const;
-  // The press of the pointer (-1) or of a finger ended by a cancel, not by a release.
-  bool pressCanceled(int fingerId) const;
 
   Camera* viewCamera_ = nullptr;
   GameObject* viewCameraObject_ = nullptr;  // the camera's object, to check it still exists

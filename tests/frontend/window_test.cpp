@@ -18,6 +18,16 @@
 namespace bake::test {
 namespace {
 
+// Queues a press of the left mouse button at (x, y) in window coordinates, as SDL would.
+void pushMousePress(int x, int y) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = x;
+  down.button.y = y;
+  SDL_PushEvent(&down);
+}
+
 class Window : public ::testing::Test {
  protected:
   TestVideo video;
@@ -75,12 +85,7 @@ TEST_F(Window, MouseEventsReachTheEngineWithYUp) {
   bool pressed = false;
   runWindow(fe.engine, {}, [&](Engine& e) {
     if (frame == 0) {
-      SDL_Event down{};
-      down.type = SDL_MOUSEBUTTONDOWN;
-      down.button.button = SDL_BUTTON_LEFT;
-      down.button.x = 99;
-      down.button.y = 19;
-      SDL_PushEvent(&down);
+      pushMousePress(99, 19);
     } else if (frame == 2) {
       pressed = e.input().pointerHeld();
       seen = e.input().pointerPosition();
@@ -109,12 +114,7 @@ TEST_F(Window, HidingOrLeavingTheWindowCancelsAHeldPress) {
     const Uint8 what = events[frame / 7];
     const Input& in = e.input();
     if (step == 0) {
-      SDL_Event down{};
-      down.type = SDL_MOUSEBUTTONDOWN;
-      down.button.button = SDL_BUTTON_LEFT;
-      down.button.x = 50;
-      down.button.y = 60;
-      push(down);
+      pushMousePress(50, 60);
     } else if (step == 2) {
       seen.push_back(in.pointerHeld() ? "held" : "not held");
       SDL_Event hide{};

@@ -17,6 +17,7 @@ void Input::queueTouch(int fingerId, Vec2 pos, TouchPhase phase) {
 }
 
 void Input::cancelPointer() {
+  pendingCancel_ = true;
   if (pendingHeld_ && held_) {
     // A press the game holds ends here; a release already queued (then a new press) stays a
     // real release.
@@ -55,7 +56,8 @@ void Input::latch() {
   wentUp_ = pendingUp_;
   held_ = pendingHeld_;
   canceled_ = pendingCanceled_;
-  pendingDown_ = pendingUp_ = pendingCanceled_ = false;
+  if (pendingCancel_) ++cancels_;
+  pendingDown_ = pendingUp_ = pendingCanceled_ = pendingCancel_ = false;
 
   backDown_ = pendingBackDown_;
   backUp_ = pendingBackUp_;

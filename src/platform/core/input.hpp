@@ -28,6 +28,9 @@ class Input {
   // The pointer's release this frame is a cancel: the press ended without the player lifting it
   // anywhere (the window hid or lost focus), so it counts as lifted outside anything.
   bool pointerCanceled() const { return canceled_; }
+  // How many cancels the game has seen (a cancel ends every finger too): a press that began at
+  // one count and ended at another was cancelled, whenever its owner looks.
+  unsigned cancels() const { return cancels_; }
   const std::vector<Touch>& touches() const { return touches_; }
   bool multiTouchEnabled() const { return multiTouch_; }
   void setMultiTouchEnabled(bool on) { multiTouch_ = on; }
@@ -73,6 +76,8 @@ class Input {
   bool held_ = false, wentDown_ = false, wentUp_ = false, canceled_ = false;
   Vec2 pendingPointer_;
   bool pendingHeld_ = false, pendingDown_ = false, pendingUp_ = false, pendingCanceled_ = false;
+  unsigned cancels_ = 0;
+  bool pendingCancel_ = false;
   std::vector<Touch> touches_;
   std::vector<Touch> pendingTouches_;
   bool multiTouch_ = true;
