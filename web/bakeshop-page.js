@@ -523,6 +523,7 @@ const BakeWeb = (() => {
                   (part ? `only its first ${keptPart} bytes are kept` : `it is not kept`));
   }
   let keeping = [];
+
   // ---- the trace, the page's state, screenshots and frame times ----
   window.bakeTrace = [];
   window.bakeScreenshots = {};
