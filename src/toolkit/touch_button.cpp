@@ -185,6 +185,9 @@ void TouchButton::update() {
 Routine TouchButton::pressSequence(int fingerId) {
   buttonDown = true;
   held = true;
+  // A cancel (the window hid) while the press lasts ends it without a click, even one that comes
+  // while the button is still scaling.
+  const unsigned cancelsAtPress = engine().input().cancels();
   defaultScale = gameObject().localScale();
   const bool scales = targetScale != 1.0f;
   if (scales) co_await scaleAnimation(1.0f, targetScale);
@@ -216,6 +219,13 @@ Routine TouchButton::pressSequence(int fingerId) {
     co_await nextFrame();
   }
 
+  if (held && engine().input().cancels() != cancelsAtPress) {
+    // As if it had slid off.
+    if (scales) co_await scaleAnimation(targetScale, 1.0f);
+    PlaySound(buttonUpSound);
+    showSprite(buttonUpSpriteId);
+    held = false;
+  }
   if (held) {
     if (scales) co_await scaleAnimation(targetScale, 1.0f);
     PlaySound(buttonPressedSound);

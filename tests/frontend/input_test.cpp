@@ -43,6 +43,13 @@ SDL_Event key(Uint32 type, SDL_Scancode code, bool repeat = false) {
   return e;
 }
 
+SDL_Event windowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
 struct Rig {
   InputTranslator translator;
   Input input;
@@ -116,6 +123,54 @@ TEST(InputTranslator, WithMultiTouchOffLaterFingersAreIgnored) {
   ASSERT_EQ(r.input.touches().size(), 1u);
   EXPECT_EQ(r.input.touches()[0].fingerId, 0);
   EXPECT_TRUE(r.input.pointerHeld());
+}
+
+// A window that hides, is minimised, loses focus or goes to the background cancels the button
+// and every finger held; their releases, which come (if at all) when the window is back, and
+// the moves before them, press and drag nothing. Other window events leave the press alone.
+TEST(InputTranslator, AHiddenOrUnfocusedWindowCancelsThePressAndTheFingers) {
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  const struct {
+    const char* what;
+    SDL_Event event;
+    bool cancels;
+  } cases[] = {{"hidden", windowEvent(SDL_WINDOWEVENT_HIDDEN), true},
+               {"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), true},
+               {"focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true},
+               {"background", background, true},
+               {"moved", windowEvent(SDL_WINDOWEVENT_MOVED), false},
+               {"focus gained", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool touch : {false, true}) {
+      Rig r;
+      if (touch) {
+        r.send(finger(SDL_FINGERDOWN, 5, 0.2f, 0.2f));
+        r.send(finger(SDL_FINGERDOWN, 6, 0.7f, 0.7f));
+      } else {
+        r.send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50));
+      }
+      r.input.latch();
+      r.send(c.event);
+      r.input.latch();
+      EXPECT_EQ(r.input.pointerCanceled(), c.cancels);
+      EXPECT_EQ(r.input.pointerWentUp(), c.cancels);
+      EXPECT_EQ(r.input.pointerHeld(), !c.cancels);
+      for (const Touch& t : r.input.touches())
+        EXPECT_EQ(t.phase, c.cancels ? TouchPhase::Canceled : TouchPhase::Stationary);
+      if (!c.cancels) continue;
+      // Back again: the moves and the late release are no press.
+      r.send(mouseMotion(300, 200));
+      r.send(finger(SDL_FINGERMOTION, 5, 0.5f, 0.5f));
+      r.send(mouseButton(SDL_MOUSEBUTTONUP, 300, 200));
+      r.send(finger(SDL_FINGERUP, 5, 0.5f, 0.5f));
+      r.input.latch();
+      EXPECT_FALSE(r.input.pointerHeld());
+      EXPECT_FALSE(r.input.pointerWentUp());
+      EXPECT_TRUE(r.input.touches().empty());
+    }
+  }
 }
 
 TEST(InputTranslator, EscapeAndTheAndroidBackKeyAreTheBackKey) {

@@ -148,6 +148,32 @@ TEST(Screenshots, BadSizesAndUnwritablePathsAreErrorsNotCrashes) {
   EXPECT_NE(error.find(bad), std::string::npos) << error;
 }
 
+// A link at a screenshot's name (to a file outside the folder, or to nothing yet) is replaced by
+// the picture; what it points at is never written, and no temporary file stays behind.
+TEST(Screenshots, ReplaceALinkAtTheirNameAndNeverWriteThroughIt) {
+  FrontendEngine fe;
+  ASSERT_TRUE(fe.engine.loadSceneNow("render"));
+  std::string error;
+  auto shots = ScreenshotRenderer::create(fe.engine, 320, 180, true, error);
+  ASSERT_TRUE(shots) << error;
+  TempFolder outside;
+  outside.write("precious.txt", "a parent's file\n");
+  for (const char* target : {"precious.txt", "not-yet.txt"}) {
+    SCOPED_TRACE(target);
+    TempFolder shotsDir;
+    const fs::path shot = shotsDir.path() / "a.png";
+    fs::create_symlink(outside.path() / target, shot);
+    ASSERT_TRUE(shots->save(shot.string(), error)) << error;
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(shot)));
+    SurfacePtr png = loadPng(shot);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->w, 320);
+    EXPECT_EQ(std::distance(fs::directory_iterator(shotsDir.path()), fs::directory_iterator()), 1);
+  }
+  EXPECT_EQ(fs::file_size(outside.path() / "precious.txt"), 16u);
+  EXPECT_FALSE(fs::exists(outside.path() / "not-yet.txt"));
+}
+
 TEST(Screenshots, TakeTheirOwnSizeAndLeaveTheEngineScreenAlone) {
   FrontendEngine fe;
   ASSERT_TRUE(fe.engine.loadSceneNow("render"));

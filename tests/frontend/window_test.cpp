@@ -18,6 +18,16 @@
 namespace bake::test {
 namespace {
 
+// Queues a press of the left mouse button at (x, y) in window coordinates, as SDL would.
+void pushMousePress(int x, int y) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = x;
+  down.button.y = y;
+  SDL_PushEvent(&down);
+}
+
 class Window : public ::testing::Test {
  protected:
   TestVideo video;
@@ -75,12 +85,7 @@ TEST_F(Window, MouseEventsReachTheEngineWithYUp) {
   bool pressed = false;
   runWindow(fe.engine, {}, [&](Engine& e) {
     if (frame == 0) {
-      SDL_Event down{};
-      down.type = SDL_MOUSEBUTTONDOWN;
-      down.button.button = SDL_BUTTON_LEFT;
-      down.button.x = 99;
-      down.button.y = 19;
-      SDL_PushEvent(&down);
+      pushMousePress(99, 19);
     } else if (frame == 2) {
       pressed = e.input().pointerHeld();
       seen = e.input().pointerPosition();
@@ -90,6 +95,49 @@ TEST_F(Window, MouseEventsReachTheEngineWithYUp) {
   EXPECT_TRUE(pressed);
   EXPECT_FLOAT_EQ(seen.x, 99.5f);
   EXPECT_FLOAT_EQ(seen.y, 720.0f - 19.5f);
+}
+
+// The window minimised, hidden or put behind another while the button is down: the press ends
+// in the next frame as a cancel, and the pointer moving when the window is back drags nothing.
+TEST_F(Window, HidingOrLeavingTheWindowCancelsAHeldPress) {
+  FrontendEngine fe;
+  ASSERT_TRUE(fe.engine.loadSceneNow("render"));
+  const Uint8 events[] = {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN,
+                          SDL_WINDOWEVENT_FOCUS_LOST};
+  const auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  std::vector<std::string> seen;
+  int frame = 0;
+  runWindow(fe.engine, {}, [&](Engine& e) {
+    // For each event: press, hide, move back in, look; what the driver pushes reaches the
+    // engine's input in the step after the next call.
+    const int step = frame % 7;
+    const Uint8 what = events[frame / 7];
+    const Input& in = e.input();
+    if (step == 0) {
+      pushMousePress(50, 60);
+    } else if (step == 2) {
+      seen.push_back(in.pointerHeld() ? "held" : "not held");
+      SDL_Event hide{};
+      hide.type = SDL_WINDOWEVENT;
+      hide.window.event = what;
+      push(hide);
+    } else if (step == 4) {
+      seen.push_back(in.pointerCanceled() && !in.pointerHeld() ? "cancelled" : "still held");
+      SDL_Event move{};
+      move.type = SDL_MOUSEMOTION;
+      move.motion.x = 400;
+      move.motion.y = 300;
+      push(move);
+    } else if (step == 6) {
+      seen.push_back(in.pointerHeld() ? "dragging" : "free");
+    }
+    return ++frame < 7 * static_cast<int>(std::size(events));
+  });
+  const std::vector<std::string> each{"held", "cancelled", "free"};
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < std::size(events); ++i)
+    expected.insert(expected.end(), each.begin(), each.end());
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(Window, EndsWhenTheGameQuitsOrTheWindowCloses) {

@@ -206,6 +206,25 @@ TEST_F(DonutMixing, AReleaseOutsideTheBowlPutsTheIngredientBackAtOnce) {
   EXPECT_NE(p.object("salt")->localScale().x, s0);
 }
 
+// The window hides mid-drag (the front end cancels the press): the salt goes back to its place
+// at once, and the pointer passing over the bowl afterwards, with no button held, pours nothing.
+TEST_F(DonutMixing, ADragCancelledByAHiddenWindowPutsTheSaltBackAndNeverPours) {
+  const std::size_t mark = p.mark();
+  ASSERT_TRUE(p.press("salt"));
+  ASSERT_TRUE(p.moveTo(3.5f, 1.8f, 0.2));
+  p.engine().input().cancelPointer();
+  p.frame();
+  EXPECT_TRUE(at(p, "salt", 2.244511f, -1.671394f, 1e-4f));
+  ASSERT_TRUE(p.moveTo(kBowlX, kBowlY, 0.3));
+  p.wait(1.0);
+  EXPECT_TRUE(at(p, "salt", 2.244511f, -1.671394f, 1e-4f));
+  EXPECT_TRUE(draggable("salt"));
+  EXPECT_FALSE(sounded("saltsound", mark));
+  EXPECT_FALSE(emitted("saltpartical", mark));
+  pourIn("salt");  // a real drag pours as before
+  EXPECT_FALSE(draggable("salt"));
+}
+
 TEST_F(DonutMixing, TheIngredientsOwnPlaceDecidesThePour) {
   // Grabbed by its right edge: the finger stays right of the bowl while the shaker is inside.
   const Vec3 salt = where(p, "salt");

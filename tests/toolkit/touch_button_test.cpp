@@ -240,6 +240,49 @@ TEST_F(TouchButtonTest, AFingerLiftedOffTheButtonSendsNoTouchUp) {
   EXPECT_THAT(rec->names(), ElementsAre("down"));
 }
 
+// A window that hides (or loses focus) while the button is held cancels the press: the button
+// goes back up as if the finger had slid off, and never clicks, by mouse or by finger, also when
+// the cancel comes while it is still scaling up.
+TEST_F(TouchButtonTest, ACancelledPressGoesBackUpWithoutAClick) {
+  Input& in = p.engine().input();
+  in.setMultiTouchEnabled(true);
+  const struct {
+    const char* button;
+    bool finger;
+    int framesHeld;
+  } cases[] = {
+      {"tapBtn", false, 5}, {"touchBtn", true, 5}, {"tapBtn", false, 1}, {"touchBtn", true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " cancelled after " + std::to_string(c.framesHeld));
+    rec->got.clear();
+    const float scale = scaleOf(c.button);
+    if (c.finger) {
+      in.queueTouch(4, screenOf(c.button), TouchPhase::Began);
+      p.frame();
+    } else {
+      ASSERT_TRUE(p.press(c.button));
+    }
+    p.frames(c.framesHeld - 1);
+    in.cancelPointer();
+    p.frame();
+    if (c.finger) {
+      ASSERT_EQ(in.touches().size(), 1u);
+      EXPECT_EQ(in.touches()[0].phase, TouchPhase::Canceled);
+    } else {
+      EXPECT_TRUE(in.pointerCanceled());
+    }
+    p.wait(0.5);
+    EXPECT_THAT(rec->names(), ElementsAre("down"));
+    EXPECT_FALSE(button(c.button).isButtonDown());
+    EXPECT_EQ(spriteOf(c.button), "fixture_square");
+    EXPECT_FLOAT_EQ(scaleOf(c.button), scale);
+    // The next press clicks as usual.
+    ASSERT_TRUE(p.tap(c.button));
+    p.wait(0.5);
+    EXPECT_THAT(rec->names(), ElementsAre("down", "down", "up"));
+  }
+}
+
 TEST(TouchButtonSettings, BadSettingsAndUnknownSpritesAreReported) {
   TestPlayer p;
   const std::string head =

@@ -75,10 +75,11 @@ export async function launch(args = []) {
 }
 
 // A new page of 1280 x 720 CSS pixels at one device pixel each, with the page's console lines
-// collected in `lines`.
-export async function openPage(browser, url) {
+// collected in `lines`; `init` (a function) runs in the page before any of its own scripts.
+export async function openPage(browser, url, { init } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+  if (init) await page.evaluateOnNewDocument(init);
   const lines = [];
   page.on("console", (m) => lines.push(m.text()));
   page.on("pageerror", (e) => lines.push("pageerror: " + e.message));

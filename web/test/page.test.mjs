@@ -47,15 +47,23 @@ function expectSameTrace(expected, got, what) {
 }
 
 // Plays `scriptFile` (served from the test's folder, or a path under assets/) in a new page of
-// `context` (a new browser context when not given), fast; returns its trace and screenshots.
-async function pageRun(scriptFile, { query = "", context } = {}) {
+// `context` (a new browser context when not given), fast; returns its trace, screenshots, console
+// lines and the files of its saved-progress folder (name -> array of bytes). `init` runs in the
+// page before its own scripts.
+async function pageRun(scriptFile, { query = "", context, init, timeoutMs = 240000 } = {}) {
   const ctx = context || await browser.createBrowserContext();
   try {
     const script = scriptFile.startsWith("assets/") ? scriptFile : "extra/" + path.basename(scriptFile);
-    const { page, lines } = await openPage(ctx, `${server.url}?script=${script}&fast=1${query}`);
-    const state = await settled(page, 240000);
+    const { page, lines } = await openPage(ctx, `${server.url}?script=${script}&fast=1${query}`, { init });
+    const state = await settled(page, timeoutMs);
     assert.equal(state, "done", `the page ended "${state}":\n${lines.slice(-20).join("\n")}`);
-    const run = await page.evaluate(() => ({ trace: window.bakeTrace, shots: window.bakeScreenshots }));
+    const run = await page.evaluate(() => ({
+      trace: window.bakeTrace,
+      shots: window.bakeScreenshots,
+      data: Object.fromEntries(FS.readdir("/data").filter((n) => n !== "." && n !== "..")
+        .map((n) => [n, Array.from(FS.readFile("/data/" + n))])),
+    }));
+    run.lines = lines;
     await page.close();
     return run;
   } finally {
@@ -63,6 +71,18 @@ async function pageRun(scriptFile, { query = "", context } = {}) {
   }
 }
 
+// The page's origin in `context`: `act` runs there (to set up or read localStorage).
+async function atOrigin(context, act, ...args) {
+  const page = await context.newPage();
+  try {
+    await page.goto(server.url + "extra/");
+    return await page.evaluate(act, ...args);
+  } finally {
+    await page.close();
+  }
+}
+const storageOf = (context) => atOrigin(context, () => Object.fromEntries(
+  Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(pageDir, "bakeshop.wasm")), `no page built in ${pageDir}`);
@@ -155,6 +175,135 @@ test("unreadable saved progress is kept aside, not lost", async () => {
   }
 });
 
+// A script that turns the music off in the grown-ups' corner, so that a setting is written: the
+// corner is behind the grown-ups' question, whose right answer (drawn from the seed) a native
+// run with the same seed shows.
+let musicOff;
+function musicOffScript() {
+  if (musicOff) return musicOff;
+  const look = path.join(work, "gate.script");
+  fs.writeFileSync(look, "wait 6.5\ntap privacybtn\nwait 1.0\nprobe gate_sum\n" +
+                   [1, 2, 3].map((i) => `probe gate_number${i}\n`).join(""));
+  const probes = nativeTrace(look).filter((e) => e.event === "probe");
+  const text = (name) => probes.find((e) => e.name === name).text;
+  const [a, b] = text("gate_sum").match(/\d+/g).map(Number);
+  const right = [1, 2, 3].find((i) => text(`gate_number${i}`) === String(a + b));
+  assert.ok(right, `no button shows the sum: ${JSON.stringify(probes)}`);
+  musicOff = path.join(work, "music-off.script");
+  fs.writeFileSync(musicOff, `wait 6.5\ntap privacybtn\nwait 1.0\ntap gate_answer${right}\n` +
+                   "wait 1.0\ntap switch_music\nwait 0.5\n");
+  return musicOff;
+}
+const errorsOf = (run) => run.trace.filter((e) => e.event === "log" && e.level === "error");
+const text = (bytes) => new TextDecoder().decode(new Uint8Array(bytes));
+
+// Where the browser blocks site data, localStorage throws: the game starts all the same, keeps
+// its progress in memory (the setting is written and the game goes on) and tells the grown-up
+// once, in the console.
+test("with the browser's storage blocked the game plays on and says so once", async () => {
+  const blocked = () => {
+    Object.defineProperty(window, "localStorage", {
+      get() { throw new DOMException("The operation is insecure.", "SecurityError"); },
+    });
+  };
+  const run = await pageRun(musicOffScript(), { init: blocked, timeoutMs: 60000 });
+  const told = run.lines.filter((l) => l.includes("the browser does not let the page keep"));
+  assert.equal(told.length, 1, `told ${told.length} times:\n${run.lines.join("\n")}`);
+  assert.ok(run.trace.some((e) => e.event === "setting" && e.key === "music" && e.value === 0),
+            "the music setting was never written");
+  assert.deepEqual(errorsOf(run), []);
+  assert.match(text(run.data["settings.json"]), /"music": 0/);
+});
+
+// A damaged settings file of 3 MB in a storage that is otherwise full: the game moves it aside
+// and saves the player's progress all the same. Of the kept-aside copy, what fits is kept (here
+// its start), and the grown-up is told once.
+test("a damaged settings file that fills the storage never stops progress being saved", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const damaged = '{"level2_saves": 1, "notes": "' + "crumbs ".repeat((3 << 20) / 7);
+    await atOrigin(context, (damaged) => {
+      localStorage.setItem("bakeshop-script/settings.json", damaged);
+      // Another page of the site takes the rest of the quota, but for a few characters.
+      let lo = 0, hi = 8 << 20;
+      while (lo < hi) {
+        const mid = (lo + hi + 1) >> 1;
+        try {
+          localStorage.setItem("other-page/notes", "n".repeat(mid));
+          lo = mid;
+        } catch (e) {
+          hi = mid - 1;
+        }
+      }
+      localStorage.setItem("other-page/notes", "n".repeat(Math.max(0, lo - 16)));
+    }, damaged);
+    const first = await pageRun(musicOffScript(), { context });
+    assert.deepEqual(errorsOf(first).filter((e) => !e.text.includes("cannot be read")), []);
+    const short = first.lines.filter((l) => l.includes("does not fit in the browser's storage"));
+    assert.equal(short.length, 1, first.lines.join("\n"));
+    let kept = await storageOf(context);
+    assert.deepEqual(JSON.parse(kept["bakeshop-script/settings.json"]), { music: 0 });
+    const part = kept["bakeshop-script/settings.json.unreadable-1"];
+    assert.equal(part, damaged.slice(0, 64 * 1024));
+    assert.equal(kept["other-page/notes"].length > 1 << 20, true, "the other page's notes went");
+
+    // The next launch reads the saved setting, and keeps what it kept.
+    const file = path.join(work, "look.script");
+    fs.writeFileSync(file, "wait 0.5\n");
+    const second = await pageRun(file, { context });
+    assert.deepEqual(errorsOf(second), []);
+    assert.deepEqual(JSON.parse(text(second.data["settings.json"])), { music: 0 });
+    kept = await storageOf(context);
+    assert.equal(kept["bakeshop-script/settings.json.unreadable-1"], part);
+  } finally {
+    await context.close();
+  }
+});
+
+// Stored files come back byte for byte: text with characters above U+00FF (an unreadable file is
+// kept aside as it was, and its kept copy is the same text), and entries the page stored one
+// character per byte before (UTF-8 bytes and bytes that are no UTF-8), which keep their bytes
+// through later launches, with the player's progress.
+test("stored files come back byte for byte, old entries too", async () => {
+  const file = path.join(work, "short-l2.script");
+  fs.writeFileSync(file, "wait 0.5\nprobe l2d\n");
+  const bytesOf = (s) => Array.from(s, (c) => c.charCodeAt(0));
+  const utf8 = (s) => Array.from(new TextEncoder().encode(s));
+  const wide = '{"name": "Zoë ☃ 🍩 ÿĀ", "level2_saves": 1,';
+  const old = { "settings.json": '{"level2_saves": 1}',
+                "settings.json.unreadable-1": '{"name": "Zo\xc3\xab",', // UTF-8, a byte a character
+                "settings.json.unreadable-2": "\xff\xfe\x00\x80 crumbs" }; // no UTF-8
+  const cases = [
+    { what: "damaged text above U+00FF", stored: { "settings.json": wide },
+      files: { "settings.json.unreadable-1": utf8(wide) },
+      kept: { "settings.json.unreadable-1": wide }, open: false },
+    { what: "entries stored a character per byte", stored: old,
+      files: Object.fromEntries(Object.entries(old).map(([n, v]) => [n, bytesOf(v)])),
+      kept: { "settings.json.unreadable-2": old["settings.json.unreadable-2"] }, open: true },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      await atOrigin(context, (stored) => {
+        for (const [name, value] of Object.entries(stored))
+          localStorage.setItem("bakeshop-script/" + name, value);
+      }, c.stored);
+      for (const launch of [1, 2]) {
+        const run = await pageRun(file, { query: "&start-scene=selection", context });
+        for (const [name, bytes] of Object.entries(c.files))
+          assert.deepEqual(run.data[name], bytes, `${c.what}, launch ${launch}: ${name}`);
+        const lock = run.trace.find((e) => e.event === "probe" && e.name === "l2d");
+        assert.equal(lock.color[3], c.open ? 0 : 1, `${c.what}, launch ${launch}: level 2's padlock`);
+      }
+      const kept = await storageOf(context);
+      for (const [name, value] of Object.entries(c.kept))
+        assert.equal(kept["bakeshop-script/" + name], value, `${c.what}: ${name} as stored`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 // The page's own input: a mouse click and a finger's tap reach the Play button through the
 // page's pointer events and the game's hit-testing, and Escape is the back key (the level
 // selection goes back to the main menu on it).
@@ -187,4 +336,54 @@ test("mouse, touch and the Escape key reach the game through the page", async ()
       await ctx.close();
     }
   }
+});
+
+// The page hidden, or the window losing focus, while the mouse holds Play: the press ends there,
+// as a release outside anything, so the button lifted afterwards, back on Play, opens nothing;
+// the next click does.
+test("a press held while the page hides or loses focus ends without a click", async () => {
+  const play = [440, 495]; // the Play button's centre on a 1280 x 720 page, after the intro
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const ways = {
+    "focus lost": () => window.dispatchEvent(new Event("blur")),
+    "page hidden": () => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+      document.dispatchEvent(new Event("visibilitychange"));
+      delete document.hidden;
+    },
+  };
+  // The two ways side by side, each in a page of its own.
+  await Promise.all(Object.entries(ways).map(async ([how, hide]) => {
+    const ctx = await browser.createBrowserContext();
+    try {
+      const { page } = await openPage(ctx, `${server.url}?trace=1&seed=1`);
+      const trace = () => page.evaluate(() => window.bakeTrace);
+      const scenes = async () => (await trace()).filter((e) => e.event === "scene").map((e) => e.name);
+      const pressed = async () =>
+        (await trace()).some((e) => e.event === "sound" && e.source === "Play");
+      // Play takes presses once its intro has brought it in; its click sound says it took one.
+      let held = false;
+      await page.mouse.move(...play);
+      for (let i = 0; i < 60 && !held; i++) {
+        await page.mouse.down();
+        for (let j = 0; j < 10 && !held; j++) {
+          await sleep(100);
+          held = await pressed();
+        }
+        if (!held) await page.mouse.up();
+      }
+      assert.ok(held, `${how}: Play never took the press`);
+      await page.evaluate(hide);
+      await sleep(300);
+      await page.mouse.up();
+      // A click on Play opens the level selection 3.4 s later.
+      await sleep(4500);
+      assert.deepEqual(await scenes(), ["mainmenu"], `${how}: the cancelled press clicked Play`);
+      await page.mouse.click(...play);
+      for (let i = 0; i < 40 && !(await scenes()).includes("selection"); i++) await sleep(250);
+      assert.deepEqual(await scenes(), ["mainmenu", "selection"], `${how}: the next click`);
+    } finally {
+      await ctx.close();
+    }
+  }));
 });

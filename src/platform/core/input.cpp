@@ -16,12 +16,48 @@ void Input::queueTouch(int fingerId, Vec2 pos, TouchPhase phase) {
   if (!(it->phase == TouchPhase::Began && phase == TouchPhase::Moved)) it->phase = phase;
 }
 
+void Input::cancelPointer() {
+  pendingCancel_ = true;
+  if (pendingHeld_ && held_) {
+    // A press the game holds ends here; a release already queued (then a new press) stays a
+    // real release.
+    if (!pendingUp_) pendingCanceled_ = true;
+    pendingUp_ = true;
+    pendingDown_ = false;
+  } else if (pendingHeld_) {
+    pendingDown_ = false;  // pressed since the last frame: the game never sees it
+  }
+  pendingHeld_ = false;
+
+  // Fingers the game sees end as canceled (unless they were lifted meanwhile); fingers put down
+  // since the last frame are dropped.
+  const auto seen = [&](int fingerId) {
+    return std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) {
+      return t.fingerId == fingerId && t.phase != TouchPhase::Ended &&
+             t.phase != TouchPhase::Canceled;
+    });
+  };
+  std::erase_if(pendingTouches_, [&](const Touch& p) { return !seen(p.fingerId); });
+  for (const Touch& t : touches_) {
+    if (!seen(t.fingerId)) continue;
+    auto it = std::find_if(pendingTouches_.begin(), pendingTouches_.end(),
+                           [&](const Touch& p) { return p.fingerId == t.fingerId; });
+    if (it == pendingTouches_.end()) {
+      pendingTouches_.push_back({t.fingerId, t.position, TouchPhase::Canceled});
+    } else if (it->phase != TouchPhase::Ended) {
+      it->phase = TouchPhase::Canceled;
+    }
+  }
+}
+
 void Input::latch() {
   pointer_ = pendingPointer_;
   wentDown_ = pendingDown_;
   wentUp_ = pendingUp_;
   held_ = pendingHeld_;
-  pendingDown_ = pendingUp_ = false;
+  canceled_ = pendingCanceled_;
+  if (pendingCancel_) ++cancels_;
+  pendingDown_ = pendingUp_ = pendingCanceled_ = pendingCancel_ = false;
 
   backDown_ = pendingBackDown_;
   backUp_ = pendingBackUp_;

@@ -25,6 +25,12 @@ class Input {
   bool pointerHeld() const { return held_; }
   bool pointerWentDown() const { return wentDown_; }
   bool pointerWentUp() const { return wentUp_; }
+  // The pointer's release this frame is a cancel: the press ended without the player lifting it
+  // anywhere (the window hid or lost focus), so it counts as lifted outside anything.
+  bool pointerCanceled() const { return canceled_; }
+  // How many cancels the game has seen (a cancel ends every finger too): a press that began at
+  // one count and ended at another was cancelled, whenever its owner looks.
+  unsigned cancels() const { return cancels_; }
   const std::vector<Touch>& touches() const { return touches_; }
   bool multiTouchEnabled() const { return multiTouch_; }
   void setMultiTouchEnabled(bool on) { multiTouch_ = on; }
@@ -47,6 +53,12 @@ class Input {
     pendingUp_ = true;
   }
   void queueTouch(int fingerId, Vec2 pos, TouchPhase phase);
+  // Ends the press and every finger at once, as a release outside any area: the pressed object
+  // gets its release (a drag goes back where it rests), a held button does not click, touches
+  // end as canceled. A press or a finger the game has not seen yet is dropped. For a window or
+  // page that hides or loses focus while a finger or the button is down: its release never
+  // comes.
+  void cancelPointer();
   void queueBackPress() {
     pendingBackDown_ = true;
     pendingBackHeld_ = true;
@@ -61,9 +73,11 @@ class Input {
 
  private:
   Vec2 pointer_;
-  bool held_ = false, wentDown_ = false, wentUp_ = false;
+  bool held_ = false, wentDown_ = false, wentUp_ = false, canceled_ = false;
   Vec2 pendingPointer_;
-  bool pendingHeld_ = false, pendingDown_ = false, pendingUp_ = false;
+  bool pendingHeld_ = false, pendingDown_ = false, pendingUp_ = false, pendingCanceled_ = false;
+  unsigned cancels_ = 0;
+  bool pendingCancel_ = false;
   std::vector<Touch> touches_;
   std::vector<Touch> pendingTouches_;
   bool multiTouch_ = true;

@@ -70,6 +70,44 @@ TEST(Pointer, DragEveryHeldFrameAndReleaseReachesThePressedObjectAnywhere) {
   EXPECT_EQ(w.e.findSystem<PointerSystem>()->pressedObject(), nullptr);
 }
 
+// A cancel (the window hid mid-drag) is the pressed object's release, wherever the pointer is;
+// the pointer moving afterwards, over the bowl, drags nothing. A press cancelled before its
+// frame never reaches anything.
+TEST(Pointer, ACancelEndsThePressAndLaterMovesDragNothing) {
+  World w;
+  w.box("salt", {-2.0f, 0.0f, 0.0f});
+  w.box("bowl", {2.0f, 0.0f, 0.0f});
+  w.press({-2.0f, 0.0f});
+  w.step(2);
+  EXPECT_EQ(w.take(), (Events{"salt: down", "salt: drag"}));
+  w.e.input().cancelPointer();
+  w.step();
+  EXPECT_EQ(w.take(), Events{"salt: up"});
+  EXPECT_TRUE(w.e.input().pointerWentUp());
+  EXPECT_TRUE(w.e.input().pointerCanceled());
+  EXPECT_FALSE(w.e.input().pointerHeld());
+  w.move({2.0f, 0.0f});
+  w.step(3);
+  w.release({2.0f, 0.0f});  // the button, lifted while the window was hidden, comes back up
+  w.step();
+  EXPECT_EQ(w.take(), Events{});
+  EXPECT_FALSE(w.e.input().pointerCanceled());
+
+  w.press({-2.0f, 0.0f});
+  w.e.input().cancelPointer();
+  w.step(2);
+  EXPECT_EQ(w.take(), Events{});
+  EXPECT_FALSE(w.e.input().pointerWentUp());
+
+  // A tap that ended before the cancel is a tap.
+  w.press({2.0f, 0.0f});
+  w.release({2.0f, 0.0f});
+  w.e.input().cancelPointer();
+  w.step();
+  EXPECT_EQ(w.take(), (Events{"bowl: down", "bowl: up"}));
+  EXPECT_FALSE(w.e.input().pointerCanceled());
+}
+
 TEST(Pointer, PressAndReleaseBetweenTwoFramesSendsDownThenUp) {
   World w;
   w.box("egg", {});

@@ -3,8 +3,8 @@
 // pixels on every machine); the default renderer draws into a target texture of a hidden window
 // on SDL's offscreen video driver, and falls back to software when that cannot start.
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include "platform/frontend/sdl/png_file.hpp"
 #include "platform/frontend/sdl/scene_drawer.hpp"
 #include "platform/frontend/sdl/sdl_frontend.hpp"
 
@@ -94,11 +94,7 @@ class OffscreenShots : public ScreenshotRenderer {
       error = std::string("cannot read the screenshot's pixels: ") + SDL_GetError();
       return false;
     }
-    if (IMG_SavePNG(shot.get(), pngPath.c_str()) != 0) {
-      error = "cannot write \"" + pngPath + "\": " + IMG_GetError();
-      return false;
-    }
-    return true;
+    return writePngFile(shot.get(), pngPath, error);
   }
 
  private:

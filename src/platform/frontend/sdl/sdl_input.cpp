@@ -31,6 +31,13 @@ int InputTranslator::track(SDL_FingerID finger) {
   return id;
 }
 
+void InputTranslator::cancel(Input& input) {
+  mouseHeld_ = false;
+  primary_.reset();
+  fingers_.clear();
+  input.cancelPointer();
+}
+
 bool InputTranslator::handle(const SDL_Event& e, Input& input) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -96,6 +103,21 @@ bool InputTranslator::handle(const SDL_Event& e, Input& input) {
       }
       return true;
     }
+    case SDL_WINDOWEVENT:
+      // Hidden, minimised or no longer in front: the button's or a finger's release will not
+      // reach the game, so the press ends here.
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          cancel(input);
+          return true;
+        default:
+          return false;
+      }
+    case SDL_APP_WILLENTERBACKGROUND:
+      cancel(input);
+      return true;
     default:
       return false;
   }

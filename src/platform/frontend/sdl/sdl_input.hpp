@@ -21,7 +21,8 @@ class InputTranslator {
     window_ = window;
     pixels_ = pixels;
   }
-  // Queues what the event means for the game; false when it is no input event.
+  // Queues what the event means for the game; false when it is no input event. A window that
+  // hides, is minimised or loses focus cancels the press and every finger.
   bool handle(const SDL_Event& event, Input& input);
 
   // Pixels (y up) of a point in window coordinates and of a finger's normalised position.
@@ -31,6 +32,8 @@ class InputTranslator {
  private:
   int fingerIdOf(SDL_FingerID finger) const;  // -1 when the finger is not tracked
   int track(SDL_FingerID finger);
+  // Forgets the button and the fingers held; the game sees them cancelled.
+  void cancel(Input& input);
 
   Vec2 window_{1280.0f, 720.0f};
   Vec2 pixels_{1280.0f, 720.0f};

@@ -73,6 +73,13 @@ void WebInput::pointer(Input& input, PointerPhase phase, int pointerId, bool mou
   }
 }
 
+void WebInput::cancel(Input& input) {
+  mouseHeld_ = false;
+  primary_.reset();
+  fingers_.clear();
+  input.cancelPointer();
+}
+
 void WebInput::back(Input& input, bool down) {
   if (down) {
     input.queueBackPress();

@@ -20,6 +20,9 @@ class WebInput {
   // `pointerId` is the browser's; `mouse` is true for a mouse's left button.
   void pointer(Input& input, PointerPhase phase, int pointerId, bool mouse, Vec2 at);
   void back(Input& input, bool down);
+  // The page hid or lost focus: forgets the button and the fingers held; the game sees them
+  // cancelled.
+  void cancel(Input& input);
 
  private:
   int fingerIdOf(int pointerId) const;  // -1 when not tracked

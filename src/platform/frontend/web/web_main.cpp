@@ -81,6 +81,7 @@ class Page {
     input_.pointer(engine_.input(), phase, id, mouse, at);
   }
   void back(bool down) { input_.back(engine_.input(), down); }
+  void cancelPointer() { input_.cancel(engine_.input()); }
 
  private:
   bool syncScreen();
@@ -309,6 +310,12 @@ EMSCRIPTEN_KEEPALIVE void bake_web_pointer(int phase, int pointerId, int mouse, 
   if (!bake::web::thePage || phase < 0 || phase > 3) return;
   bake::web::thePage->pointer(static_cast<bake::web::PointerPhase>(phase), pointerId, mouse != 0,
                               {x, y});
+}
+
+// The page was hidden or lost focus: the press and every finger end, as a release outside any
+// area.
+EMSCRIPTEN_KEEPALIVE void bake_web_cancel() {
+  if (bake::web::thePage) bake::web::thePage->cancelPointer();
 }
 
 // The back key: 1 down, 0 up.
