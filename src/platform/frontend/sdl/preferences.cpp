@@ -66,9 +66,10 @@ PreferencesFolder preferencesFolder() {
                                  : "HOME \"" + std::string(home) + "\" is not an absolute path");
   else if (use((fs::path(home) / ".local" / "share" / kGame).string(), "HOME"))
     return found;
-  // SDL reads XDG_DATA_HOME as it is: it is asked only when that is unset or absolute, and only
-  // for an answer not tried already.
-  if (dataSet && !dataAbsolute) return found;
+  // SDL takes XDG_DATA_HOME as it is, even empty or relative (an empty one would make it use a
+  // folder at the root of the file system): it is asked only when that is unset or absolute, and
+  // only for an answer not tried already.
+  if (data && !dataAbsolute) return found;
   char* path = SDL_GetPrefPath(kGame, kGame);
   if (!path) {
     found.problems.push_back(std::string("SDL_GetPrefPath: ") + SDL_GetError());
