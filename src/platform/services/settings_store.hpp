@@ -70,9 +70,8 @@ class SettingsStore {
   // A settings file holds a few numbers; a larger one is not read, but moved aside.
   static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
-  class Writer;  // the saves in the background
-
  private:
+  class Writer;  // the saves, one after another, in the background
   void load();
   void keepAside(const std::string& why);
   void removeStaleTemporaries();
