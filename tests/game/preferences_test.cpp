@@ -36,7 +36,8 @@ TEST(Preferences, TheWindowTriesEachStandardFolderThenSaysProgressWillNotBeKept)
   const fs::path file = dir / "a-file";
   std::ofstream(file) << "a file where a folder would go";
   const std::string level2Open = "{\"level2_saves\": 1}";
-  for (const fs::path& data : {home / ".local" / "share" / "bakeshop", xdg / "bakeshop"}) {
+  for (const fs::path& data :
+       {home / ".local" / "share" / "bakeshop" / "bakeshop", xdg / "bakeshop" / "bakeshop"}) {
     fs::create_directories(data);
     std::ofstream(data / "settings.json") << level2Open;
   }
@@ -62,7 +63,7 @@ TEST(Preferences, TheWindowTriesEachStandardFolderThenSaysProgressWillNotBeKept)
     }
     return l;
   };
-  const std::string homeData = (home / ".local" / "share" / "bakeshop").string();
+  const std::string homeData = (home / ".local" / "share" / "bakeshop" / "bakeshop").string();
   struct Case {
     std::string label;
     std::string env;
@@ -81,9 +82,10 @@ TEST(Preferences, TheWindowTriesEachStandardFolderThenSaysProgressWillNotBeKept)
        "XDG_DATA_HOME \"relative-data-folder\" is not an absolute path, so it is ignored"},
       {"XDG_DATA_HOME cannot be made: the home folder's",
        "HOME=" + shellQuoted(home.string()) + " XDG_DATA_HOME=" + shellQuoted(file.string()), true,
-       (file / "bakeshop").string() + " (XDG_DATA_HOME): Not a directory"},
+       (file / "bakeshop" / "bakeshop").string() + " (XDG_DATA_HOME): Not a directory"},
       {"nowhere", "HOME=" + shellQuoted((file / "home").string()) + " XDG_DATA_HOME=", false,
-       (file / "home" / ".local" / "share" / "bakeshop").string() + " (HOME): Not a directory"},
+       (file / "home" / ".local" / "share" / "bakeshop" / "bakeshop").string() +
+           " (HOME): Not a directory"},
       {"no home at all", "XDG_DATA_HOME= env -u HOME", false, "HOME is not set"},
   };
   for (const Case& c : cases) {

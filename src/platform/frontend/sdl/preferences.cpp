@@ -1,7 +1,7 @@
 // Where the window keeps saved progress, by the XDG base-directory rules: $XDG_DATA_HOME when it
-// is an absolute path, else $HOME/.local/share, each with a folder "bakeshop" in it; then the
-// folder SDL gives (SDL_GetPrefPath, the platform's own answer). The first that can be made and
-// written to is used.
+// is an absolute path, else $HOME/.local/share, each with the folder "bakeshop/bakeshop" in it
+// (where SDL_GetPrefPath has always put it, so earlier progress is found); then the folder SDL
+// gives (the platform's own answer). The first that can be made and written to is used.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kOrganisation = "bakeshop";
 constexpr const char* kGame = "bakeshop";
 
 // Why `folder` cannot hold the settings (made when missing), or empty when it can.
@@ -58,19 +59,20 @@ PreferencesFolder preferencesFolder() {
   if (dataSet && !dataAbsolute)
     found.problems.push_back("XDG_DATA_HOME \"" + std::string(data) +
                              "\" is not an absolute path, so it is ignored");
-  if (dataAbsolute && use((fs::path(data) / kGame).string(), "XDG_DATA_HOME")) return found;
+  if (dataAbsolute && use((fs::path(data) / kOrganisation / kGame).string(), "XDG_DATA_HOME"))
+    return found;
   const char* home = std::getenv("HOME");
   if (!home || home[0] != '/')
     found.problems.push_back(!home || !*home
                                  ? std::string("HOME is not set")
                                  : "HOME \"" + std::string(home) + "\" is not an absolute path");
-  else if (use((fs::path(home) / ".local" / "share" / kGame).string(), "HOME"))
+  else if (use((fs::path(home) / ".local" / "share" / kOrganisation / kGame).string(), "HOME"))
     return found;
   // SDL takes XDG_DATA_HOME as it is, even empty or relative (an empty one would make it use a
   // folder at the root of the file system): it is asked only when that is unset or absolute, and
   // only for an answer not tried already.
   if (data && !dataAbsolute) return found;
-  char* path = SDL_GetPrefPath(kGame, kGame);
+  char* path = SDL_GetPrefPath(kOrganisation, kGame);
   if (!path) {
     found.problems.push_back(std::string("SDL_GetPrefPath: ") + SDL_GetError());
     return found;

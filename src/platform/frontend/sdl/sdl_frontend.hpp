@@ -44,8 +44,8 @@ using FrameDriver = std::function<bool(Engine&)>;
 // exit code.
 int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& driver);
 
-// The folder for the game's settings, made if missing: $XDG_DATA_HOME/bakeshop (when absolute),
-// else $HOME/.local/share/bakeshop, else what SDL_GetPrefPath gives.
+// The folder for the game's settings, made if missing: $XDG_DATA_HOME/bakeshop/bakeshop (when
+// absolute), else $HOME/.local/share/bakeshop/bakeshop, else what SDL_GetPrefPath gives.
 struct PreferencesFolder {
   std::string folder;                 // empty: none could be made or written to
   std::vector<std::string> problems;  // each place that could not be used, and why
