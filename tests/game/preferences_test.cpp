@@ -75,6 +75,8 @@ TEST(Preferences, TheWindowTriesEachStandardFolderThenSaysProgressWillNotBeKept)
        "HOME=" + shellQuoted((dir / "nowhere").string()) +
            " XDG_DATA_HOME=" + shellQuoted(xdg.string()),
        true, ""},
+      {"XDG_DATA_HOME unset: the home folder's",
+       "HOME=" + shellQuoted(home.string()) + " env -u XDG_DATA_HOME", true, ""},
       {"XDG_DATA_HOME empty: the home folder's",
        "HOME=" + shellQuoted(home.string()) + " XDG_DATA_HOME=", true, ""},
       {"XDG_DATA_HOME relative: ignored",
