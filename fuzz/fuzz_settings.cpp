@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto it = doc.begin(); it != doc.end(); ++it)
       FUZZ_REQUIRE(store.has(it.key()), "the key \"" + it.key() + "\" was not read");
     // A save and a new launch keep every value read.
-    FUZZ_REQUIRE(store.setInt("level3_saves", 1), "a readable file could not be saved over");
+    FUZZ_REQUIRE(store.setInt("level3_saves", 1) && store.flush(),
+                 "a readable file could not be saved over");
     bake::SettingsStore again(file, log, events);
     FUZZ_REQUIRE(again.loadProblem().empty(),
                  "the store cannot read its own file: " + again.loadProblem() + "\n" + slurp(file));

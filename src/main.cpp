@@ -24,6 +24,7 @@
 #include "platform/frontend/headless/script_player.hpp"
 #include "platform/frontend/headless/trace_writer.hpp"
 #include "platform/frontend/sdl/sdl_frontend.hpp"
+#include "platform/services/settings_store.hpp"
 #include "shell/game_manager.hpp"
 #include "shell/parental_gate.hpp"
 
@@ -156,6 +157,8 @@ int runMonkey(const Options& o) {
   std::unique_ptr<bake::Engine> engine;
   std::unique_ptr<bake::TraceWriter> trace;
   const auto endLaunch = [&] {
+    // The next launch reads what this one saved; a save that failed goes into the trace.
+    if (engine) engine->service<bake::SettingsStore>().flush();
     // The trace listens to the engine, so it goes first.
     trace.reset();
     engine.reset();
@@ -249,8 +252,18 @@ int run(const Options& o) {
     config.dataFolder = demoData->path();
   }
   if (config.dataFolder.empty() && !o.headless) {
-    // The window keeps progress where the platform keeps an application's settings.
-    config.dataFolder = bake::preferencesFolder();
+    // The window keeps progress where the platform keeps an application's settings; when no
+    // such folder can be made, the game plays on with progress in memory, and says so.
+    const bake::PreferencesFolder preferences = bake::preferencesFolder();
+    config.dataFolder = preferences.folder;
+    std::string problems;
+    for (const std::string& p : preferences.problems)
+      problems += (problems.empty() ? "" : "; ") + p;
+    if (preferences.folder.empty())
+      engine.log().error("progress will not be kept: no folder for it can be made (" + problems +
+                         "); what is unlocked now is forgotten when the game closes");
+    else if (!problems.empty())
+      engine.log().info("progress is kept in " + preferences.folder + " (" + problems + ")");
   }
   bake::setupEngine(engine, config, registry);
   if (o.noGate) engine.addService(std::make_shared<bake::GateSettings>(bake::GateSettings{false}));
@@ -286,6 +299,9 @@ int run(const Options& o) {
     code = bake::runWindow(engine, window, driver);
   }
   renderer.reset();
+  // The last save may still be on its way to the disk: the game ends once it is there, and a
+  // failed one is in the log and the trace.
+  engine.service<bake::SettingsStore>().flush();
   if (player.failed()) {
     std::cerr << player.error() << '\n';
     return kExitFailure;

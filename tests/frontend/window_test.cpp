@@ -211,7 +211,7 @@ TEST(Preferences, AreAFolderOfTheGameThatSdlMakes) {
   std::string folder;
   {
     ScopedEnv data("XDG_DATA_HOME", home.path().c_str());
-    folder = preferencesFolder();
+    folder = preferencesFolder().folder;
   }
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.rfind(home.path().string(), 0), 0u) << folder;

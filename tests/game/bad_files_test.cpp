@@ -219,6 +219,23 @@ TEST_F(BadFilesCli, ASettingsNumberTooLargeIsReportedKeptAsideAndTheGamePlays) {
   EXPECT_EQ(slurp(aside), bad);
 }
 
+// A settings file of a gigabyte: the program starts at once, without reading it, says which file
+// and how large, moves it aside, and saves the next progress into a new one.
+TEST_F(BadFilesCli, ASettingsFileOfAGigabyteIsKeptAsideUnread) {
+  const fs::path data = dir_ / "data";
+  spill(data / "settings.json", "");
+  fs::resize_file(data / "settings.json", std::uintmax_t{1} << 30);  // sparse: no disk used
+  const Outcome o = run({"--headless", "--script", script("wait 0.1\n").string(), "--start-scene",
+                         "selection", "--data-dir", data.string()});
+  ASSERT_EQ(o.code, 0) << o.err;
+  ASSERT_EQ(o.errors.size(), 1u) << ::testing::PrintToString(o.errors);
+  EXPECT_THAT(o.errors[0], HasSubstr((data / "settings.json").string()));
+  EXPECT_THAT(o.errors[0], HasSubstr("it is 1073741824 bytes, larger than the 1048576 bytes"));
+  EXPECT_THAT(o.errors[0], HasSubstr((data / "settings.json.unreadable-1").string()));
+  EXPECT_EQ(fs::file_size(data / "settings.json.unreadable-1"), std::uintmax_t{1} << 30);
+  EXPECT_FALSE(fs::exists(data / "settings.json"));
+}
+
 // A picture and a sound gone from the disk, in the window: each is an error line naming its
 // file, the picture is drawn as a placeholder and the sound is silence, and the child's taps play
 // on into level 1.

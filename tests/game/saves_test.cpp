@@ -23,10 +23,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/audio_mix.hpp"
 #include "platform/core/events.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/settings_store.hpp"
+#include "shell/parental_gate.hpp"
 #include "support/program_run.hpp"
+#include "support/slow_disk.hpp"
+#include "support/test_player.hpp"
 
 extern char** environ;
 
@@ -257,6 +261,44 @@ TEST_F(Saves, AKillAtAnyMomentLeavesTheOldOrTheNewValue) {
   }
   EXPECT_TRUE(openStore(file_).errors.empty());
   EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"settings.json"});
+}
+
+// A grown-up turns the music off while the disk is busy: the game plays on while the save waits
+// on the disk, the setting is in the trace as the switch turns, and the game that quits
+// leaves the file holding it, so the next launch starts with the music off.
+TEST(SlowDisk, TheGamePlaysOnWhileItsSaveWaitsOnTheDisk) {
+  SlowDisk disk;
+  TestPlayer p;
+  p.engine().addService(std::make_shared<GateSettings>(GateSettings{false}));
+  p.engine().service<SettingsStore>().useSync(disk.sync());
+  disk.hold();
+  ASSERT_TRUE(p.load("mainmenu"));
+  p.wait(6.0);  // the intro brings the buttons in
+  ASSERT_TRUE(p.tap("privacybtn"));
+  p.wait(0.25);
+  ASSERT_TRUE(p.object("privacy")->activeSelf());
+  const std::size_t mark = p.mark();
+  ASSERT_TRUE(p.tap("switch_music"));
+  const auto saved = [&] {
+    for (const auto& e : p.since(mark))
+      if (e["event"] == "setting" && e["key"] == "music" && e["value"] == 0) return true;
+    return false;
+  };
+  ASSERT_TRUE(p.waitUntil(saved, 1.0));
+  const std::uint64_t frame = p.engine().time().frame;
+  ASSERT_TRUE(disk.waitUntilSyncing());
+  p.wait(0.5);
+  EXPECT_GE(p.engine().time().frame, frame + 30);
+  EXPECT_TRUE(disk.waiting()) << "the save did not wait on the disk";
+  EXPECT_FALSE(fs::exists(p.dataFolder() / "settings.json"));
+
+  disk.release();
+  p.restart();
+  EXPECT_EQ(nlohmann::json::parse(slurp(p.dataFolder() / "settings.json")),
+            nlohmann::json({{"music", 0}}));
+  ASSERT_TRUE(p.load("mainmenu"));
+  EXPECT_FALSE(p.engine().service<AudioMix>().on(SoundChannel::Music));
+  EXPECT_FALSE(p.hasError(""));
 }
 
 }  // namespace

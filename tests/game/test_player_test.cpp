@@ -177,6 +177,7 @@ TEST(TestPlayer, RestartKeepsTheSavedSettingsAndStartsANewTrace) {
   TestPlayer p({.sceneFolder = fixtureSceneFolder()});
   ASSERT_TRUE(p.load("tiny"));
   ASSERT_TRUE(p.engine().service<SettingsStore>().setInt("level2_saves", 1));
+  ASSERT_TRUE(p.engine().service<SettingsStore>().flush());
   const auto folder = p.dataFolder();
   EXPECT_TRUE(std::filesystem::exists(folder / "settings.json"));
   p.restart();

@@ -6,9 +6,10 @@
 // FIRST is the first value to save, or "next" for one more than the value the file holds; COUNT
 // is the number of saves (0: until killed), each one more than the last. It reports on stdout, a
 // line per write(2) so that a kill never cuts a line: "ready V" once the store has read the file
-// (V its value of KEY), then "saving N" before each save and "saved N" once it returned; a save
-// that fails is "failed N", a log line of the store "error: ..." or "info: ...". The exit status
-// is 0 when every save succeeded and the store logged no error, 1 otherwise, 2 for bad arguments.
+// (V its value of KEY), then "saving N" before each save and "saved N" once it is on the disk; a
+// save that fails is "failed N", a log line of the store "error: ..." or "info: ...". The exit
+// status is 0 when every save succeeded and the store logged no error, 1 otherwise, 2 for bad
+// arguments.
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
   int value = next ? held + 1 : static_cast<int>(first);
   for (long long i = 0; count == 0 || i < count; ++i, ++value) {
     say("saving " + std::to_string(value));
-    if (store.setInt(key, value)) {
+    // "saved" means on the disk: the save made in the background is waited for.
+    if (store.setInt(key, value) && store.flush()) {
       say("saved " + std::to_string(value));
     } else {
       say("failed " + std::to_string(value));

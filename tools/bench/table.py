@@ -7,6 +7,7 @@
     startup.json      startup_time --json (medians of bakeshop and the bare SDL window)
     moments.json      render_bench --moments_json (busiest moment of each level)
     memory_game.json  peak_memory.py of the game in the window
+    save.json         save_bench --benchmark_format=json (BM_SavingFrame/MS, counter worst_ms)
     memory_bare.json  peak_memory.py of the bare SDL window on the same driver
 
 A file that is missing or unreadable makes its figures "not measured"; nothing fails. Prints the
@@ -118,6 +119,23 @@ def engine_figures(t, engine):
               max(ratios) <= 2.2)
     else:
         t.add("Frame cost per doubling of the scene (worst)", "", "<= 2.2", None)
+
+
+def save_figures(t, save):
+    """The worst frame that saves progress, for each slowness of the disk's fsync."""
+    fsyncs = [50, 200, 500]
+    worst = {}
+    for name, run in benchmarks(save).items():
+        for ms in fsyncs:
+            if name.startswith("BM_SavingFrame/%d/" % ms) and "worst_ms" in run:
+                worst[ms] = run["worst_ms"]
+    figure = "The frame that saves progress, fsync taking %s ms (worst frame)" % " / ".join(
+        str(ms) for ms in fsyncs)
+    if len(worst) == len(fsyncs):
+        t.add(figure, " / ".join("%.1f" % worst[ms] for ms in fsyncs) + " ms", "< 33 ms",
+              max(worst.values()) < 33.0)
+    else:
+        t.add(figure, "", "< 33 ms", None)
 
 
 def startup_figures(t, startup):
@@ -257,6 +275,7 @@ def main(argv):
     switch_figures(t, switch)
     moment_figures(t, moments)
     memory_figures(t, load(folder, "memory_game.json"), load(folder, "memory_bare.json"))
+    save_figures(t, load(folder, "save.json"))
     block = "Measured on " + machine() + "." + ("\n" + note if note else "") + "\n\n" + \
         t.markdown() + details(switch, startup, moments)
     print(block)

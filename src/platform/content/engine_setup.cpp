@@ -19,6 +19,8 @@ void setupEngine(Engine& engine, const EngineConfig& config, const ComponentRegi
   engine.addSystem(std::make_unique<PointerSystem>());
   engine.addSystem(std::make_unique<TweenRunner>());
   engine.addSystem(std::make_unique<Physics>());
+  // Saves are written in the background; one that failed is logged in the frame after.
+  engine.addSystem(std::make_unique<SettingsReports>());
 
   // The store reports an unreadable settings file to the log itself, as it moves it aside.
   const std::filesystem::path settingsFile =

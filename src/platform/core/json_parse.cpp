@@ -106,6 +106,13 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
     return true;
   }
   bool open(json empty, bool array) {
+    if (frames_.size() >= kMaxJsonDepth) {
+      const Frame& top = frames_.back();
+      problem = pointerOfTop() + "/" +
+                (top.array ? std::to_string(top.index) : jsonPointerEscape(top.key)) +
+                ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+      return false;
+    }
     json* at = slot();
     *at = std::move(empty);
     frames_.push_back({at, array, 0, {}, {}});

@@ -1,17 +1,22 @@
 #include "platform/services/settings_store.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -56,8 +61,31 @@ std::string errnoText() {
   return std::strerror(errno);
 }
 
+// Up to `limit` bytes of the open file into `out`; false when reading fails.
+bool readAtMost(int fd, std::size_t limit, std::string& out) {
+  char chunk[16384];
+  while (out.size() < limit) {
+    const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, limit - out.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    out.append(chunk, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Everything one save needs, copied when it is asked for, so the thread that writes shares
+// nothing with the frame thread.
+struct SaveJob {
+  fs::path file;
+  std::string text;
+  std::function<std::string()> suffixes;
+  SettingsStore::SyncFile sync;
+};
+
 // Writes all of `text` to the open file, flushed to the disk, and closes it.
-bool writeDurably(int fd, const std::string& text, std::string& why) {
+bool writeDurably(int fd, const std::string& text, const SettingsStore::SyncFile& sync,
+                  std::string& why) {
   const char* data = text.data();
   std::size_t left = text.size();
   while (left > 0) {
@@ -71,7 +99,7 @@ bool writeDurably(int fd, const std::string& text, std::string& why) {
     data += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) {
+  if (sync(fd) != 0) {
     why = errnoText();
     ::close(fd);
     return false;
@@ -84,11 +112,54 @@ bool writeDurably(int fd, const std::string& text, std::string& why) {
 }
 
 // Makes the rename itself durable; a failure here loses nothing that was written.
-void syncFolder(const fs::path& folder) {
+void syncFolder(const fs::path& folder, const SettingsStore::SyncFile& sync) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  sync(fd);
   ::close(fd);
+}
+
+// How many names a save tries before it gives up; each one is taken only by a collision or by
+// something planted in the folder.
+constexpr int kNameAttempts = 100;
+
+// One save: a temporary file of its own, written and flushed, renamed over the settings file,
+// then the folder flushed. Empty when it worked, else the log line that says why not; a failed
+// save takes its temporary file away.
+std::string writeSettingsFile(const SaveJob& job) {
+  const fs::path& file = job.file;
+  std::error_code ec;
+  const fs::path folder = file.parent_path();
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  if (ec)
+    return "settings not saved: cannot create the folder " + folder.string() + " (" + ec.message() +
+           ")";
+  // A name of this save's own, created new: an existing file, folder or link (even one that
+  // points nowhere) at that name makes open fail, and the next name is tried.
+  fs::path tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+    tmp = file;
+    tmp += ".tmp-" + job.suffixes();
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST)
+      return "settings not saved: cannot create " + tmp.string() + " (" + errnoText() + ")";
+  }
+  if (fd < 0)
+    return "settings not saved: every temporary name tried in " + folder.string() +
+           " is taken (the last was " + tmp.filename().string() + ")";
+  std::string why;
+  if (!writeDurably(fd, job.text, job.sync, why)) {
+    ::unlink(tmp.c_str());
+    return "settings not saved: cannot write " + tmp.string() + " (" + why + ")";
+  }
+  if (::rename(tmp.c_str(), file.c_str()) != 0) {
+    const std::string message = errnoText();
+    ::unlink(tmp.c_str());
+    return "settings not saved: cannot replace " + file.string() + " (" + message + ")";
+  }
+  syncFolder(folder, job.sync);
+  return "";
 }
 
 // Eight letters and digits: 36^8 names, so a name in use is a rare collision, tried again.
@@ -111,16 +182,124 @@ std::function<std::string()> randomSuffixes() {
   };
 }
 
-// How many names a save tries before it gives up; each one is taken only by a collision or by
-// something planted in the folder.
-constexpr int kNameAttempts = 100;
-
 }  // namespace
 
+// The saves of one store, one after another. With threads, a save asked for waits in `queued_`
+// (a newer one takes its place) while the thread writes the one before; without, it is made at
+// once.
+class SettingsStore::Writer {
+ public:
+  Writer() = default;
+  ~Writer() {
+#ifndef __EMSCRIPTEN__
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+#endif
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void post(SaveJob job) {
+#ifdef __EMSCRIPTEN__
+    finished(writeSettingsFile(job));
+#else
+    std::lock_guard<std::mutex> lock(mutex_);
+    queued_ = std::move(job);
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    wake_.notify_all();
+#endif
+  }
+
+  // Returns once nothing is queued or being written; true when the last save made worked.
+  bool wait() {
+#ifndef __EMSCRIPTEN__
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return !queued_ && !writing_; });
+#endif
+    return lastWorked_;
+  }
+
+  // The log lines of the saves that failed since the last call.
+  std::vector<std::string> takeProblems() {
+    if (!failed_.load(std::memory_order_acquire)) return {};
+#ifndef __EMSCRIPTEN__
+    std::lock_guard<std::mutex> lock(mutex_);
+#endif
+    failed_.store(false, std::memory_order_relaxed);
+    return std::exchange(problems_, {});
+  }
+
+ private:
+  void finished(const std::string& problem) {
+    lastWorked_ = problem.empty();
+    if (problem.empty()) return;
+    problems_.push_back(problem);
+    failed_.store(true, std::memory_order_release);
+  }
+
+#ifndef __EMSCRIPTEN__
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return queued_ || stopping_; });
+      // What was asked for before the store went is written first.
+      if (!queued_) return;
+      const SaveJob job = std::move(*queued_);
+      queued_.reset();
+      writing_ = true;
+      lock.unlock();
+      const std::string problem = writeSettingsFile(job);
+      lock.lock();
+      writing_ = false;
+      finished(problem);
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;  // a save is queued, or the store goes
+  std::condition_variable idle_;  // a save is over
+  std::optional<SaveJob> queued_;
+  bool writing_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+#endif
+  bool lastWorked_ = true;
+  std::vector<std::string> problems_;
+  std::atomic<bool> failed_{false};
+};
+
 SettingsStore::SettingsStore(fs::path file, Log& log, EventHub& events)
-    : file_(std::move(file)), log_(&log), events_(&events), suffixes_(randomSuffixes()) {
+    : file_(std::move(file)),
+      log_(&log),
+      events_(&events),
+      suffixes_(randomSuffixes()),
+      sync_(::fsync),
+      writer_(std::make_unique<Writer>()) {
   load();
   removeStaleTemporaries();
+}
+
+SettingsStore::~SettingsStore() {
+  flush();
+}
+
+bool SettingsStore::flush() {
+  const bool worked = writer_->wait();
+  reportSaves();
+  return worked && writable_;
+}
+
+void SettingsStore::reportSaves() {
+  for (const std::string& problem : writer_->takeProblems()) log_->error(problem);
+}
+
+void SettingsReports::latePhase(Engine& engine) {
+  if (auto* store = engine.findService<SettingsStore>()) store->reportSaves();
 }
 
 std::string SettingsStore::temporaryPrefix() const {
@@ -152,8 +331,22 @@ int SettingsStore::getInt(const std::string& key, int defaultValue) const {
 }
 
 bool SettingsStore::setInt(const std::string& key, int value) {
+  reportSaves();
   values_[key] = value;
-  if (!file_.empty() && !save()) return false;
+  if (!file_.empty()) {
+    if (!writable_) {
+      log_->error("settings not saved: " + file_.string() + " is kept as it was found");
+      return false;
+    }
+    writer_->post({file_, nlohmann::json(values_).dump(2) + "\n", suffixes_, sync_});
+#ifdef __EMSCRIPTEN__
+    // Made at once: a save that failed is reported now, and the setting is not announced.
+    if (!writer_->wait()) {
+      reportSaves();
+      return false;
+    }
+#endif
+  }
   events_->each([&](EngineObserver& o) { o.onSetting(key, value); });
   return true;
 }
@@ -167,14 +360,33 @@ void SettingsStore::load() {
     keepAside("it is not a regular file");
     return;
   }
-  std::ifstream in(file_, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
+  // The size is checked on the open file before anything is read: a settings file holds a few
+  // numbers, and reading a huge one would take the game's memory and time at every launch.
+  const std::string tooLarge =
+      "larger than the " + std::to_string(kMaxFileBytes) + " bytes a settings file may hold";
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
+    if (fd >= 0) ::close(fd);
     keepAside("it cannot be opened");
     return;
   }
-  const std::string why = readValues(text.str(), values_);
+  std::string text;
+  std::string problem;
+  if (!S_ISREG(info.st_mode))
+    problem = "it is not a regular file";
+  else if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes)
+    problem = "it is " + std::to_string(info.st_size) + " bytes, " + tooLarge;
+  else if (!readAtMost(fd, kMaxFileBytes + 1, text))
+    problem = "it cannot be read";
+  else if (text.size() > kMaxFileBytes)  // it grew after its size was taken
+    problem = "it is " + tooLarge;
+  ::close(fd);
+  if (!problem.empty()) {
+    keepAside(problem);
+    return;
+  }
+  const std::string why = readValues(text, values_);
   if (!why.empty()) keepAside(why);
 }
 
@@ -198,54 +410,6 @@ void SettingsStore::keepAside(const std::string& why) {
                    "); it was moved to " + aside.string() + " and the settings start from defaults";
   }
   log_->error(loadProblem_);
-}
-
-bool SettingsStore::save() {
-  if (!writable_) {
-    log_->error("settings not saved: " + file_.string() + " is kept as it was found");
-    return false;
-  }
-  std::error_code ec;
-  const fs::path folder = file_.parent_path();
-  if (!folder.empty()) fs::create_directories(folder, ec);
-  if (ec) {
-    log_->error("settings not saved: cannot create the folder " + folder.string() + " (" +
-                ec.message() + ")");
-    return false;
-  }
-  const std::string text = nlohmann::json(values_).dump(2) + "\n";
-  // A name of this save's own, created new: an existing file, folder or link (even one that
-  // points nowhere) at that name makes open fail, and the next name is tried.
-  fs::path tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-    tmp = file_;
-    tmp += ".tmp-" + suffixes_();
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) {
-      log_->error("settings not saved: cannot create " + tmp.string() + " (" + errnoText() + ")");
-      return false;
-    }
-  }
-  if (fd < 0) {
-    log_->error("settings not saved: every temporary name tried in " + folder.string() +
-                " is taken (the last was " + tmp.filename().string() + ")");
-    return false;
-  }
-  std::string why;
-  if (!writeDurably(fd, text, why)) {
-    ::unlink(tmp.c_str());
-    log_->error("settings not saved: cannot write " + tmp.string() + " (" + why + ")");
-    return false;
-  }
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    const std::string message = errnoText();
-    ::unlink(tmp.c_str());
-    log_->error("settings not saved: cannot replace " + file_.string() + " (" + message + ")");
-    return false;
-  }
-  syncFolder(folder);
-  return true;
 }
 
 }  // namespace bake

@@ -33,10 +33,11 @@ TEST(SetupEngine, InstallsSystemsServicesAndTheSceneSource) {
   config.storeLinkTemplate = "https://shop.example/app/{id}";
   setupEngine(engine, config, r.registry);
 
-  ASSERT_EQ(engine.systems().size(), 3u);
+  ASSERT_EQ(engine.systems().size(), 4u);
   EXPECT_NE(dynamic_cast<PointerSystem*>(engine.systems()[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<TweenRunner*>(engine.systems()[1].get()), nullptr);
   EXPECT_NE(dynamic_cast<Physics*>(engine.systems()[2].get()), nullptr);
+  EXPECT_NE(dynamic_cast<SettingsReports*>(engine.systems()[3].get()), nullptr);
 
   EXPECT_EQ(engine.service<SettingsStore>().file(), data / "settings.json");
   EXPECT_NE(engine.findService<AdService>(), nullptr);
@@ -55,6 +56,7 @@ TEST(SetupEngine, InstallsSystemsServicesAndTheSceneSource) {
 
   // Settings go to the data folder.
   EXPECT_TRUE(engine.service<SettingsStore>().setInt("level2_saves", 1));
+  EXPECT_TRUE(engine.service<SettingsStore>().flush());
   EXPECT_TRUE(fs::is_regular_file(data / "settings.json"));
 }
 

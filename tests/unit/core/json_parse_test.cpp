@@ -57,17 +57,39 @@ TEST(JsonText, BuildsTheDocumentAndCanListRepeatedKeysInsteadOfFailing) {
   EXPECT_EQ(error, "/b/x: given twice in one object");
 }
 
-// A file nested fifty thousand deep is read and thrown away without deep recursion.
-TEST(JsonText, DeepNestingIsReadWithoutRecursion) {
-  constexpr std::size_t kDepth = 50000;
-  const std::string text = std::string(kDepth, '[') + std::string(kDepth, ']');
+// Nesting as deep as a file of the game may go is read; one level more is refused where it
+// starts, and ten million brackets are turned down as cheaply as sixty-five.
+TEST(JsonText, NestingDeeperThanAnyGameFileIsRefusedWhereItStarts) {
+  const auto nested = [](std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+  };
   std::string error;
-  const auto doc = parseJsonText(text, error);
-  ASSERT_TRUE(doc) << error;
-  EXPECT_TRUE(doc->is_array());
-  const std::string unclosed = std::string(kDepth, '[');
-  EXPECT_EQ(parseJsonText(unclosed, error), std::nullopt);
-  EXPECT_EQ(error.rfind("line 1, column 50001: syntax error", 0), 0u) << error;
+  const auto deepest = parseJsonText(nested(kMaxJsonDepth), error);
+  ASSERT_TRUE(deepest) << error;
+  EXPECT_TRUE(deepest->is_array());
+
+  std::string zeros;
+  for (std::size_t i = 0; i < kMaxJsonDepth; ++i) zeros += "/0";
+  const std::string tooDeep = zeros + ": nested more than 64 levels deep";
+  struct Case {
+    const char* label;
+    std::string text;
+    std::string error;
+  };
+  std::string objects = "{\"objects\": [1, ";
+  std::string keys = "/objects/1";
+  for (std::size_t i = 2; i < kMaxJsonDepth; ++i) objects += "{\"a\": ", keys += "/a";
+  const std::vector<Case> cases = {
+      {"one level too many", nested(kMaxJsonDepth + 1), tooDeep},
+      {"ten million brackets, never closed", std::string(10'000'000, '['), tooDeep},
+      {"objects in an array in an object", objects + "{\"a\": 1}",
+       keys + ": nested more than 64 levels deep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(parseJsonText(c.text, error), std::nullopt);
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "platform/services/settings_store.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "support/slow_disk.hpp"
 #include "unit/services/event_log.hpp"
 #include "unit/services/temp_folder.hpp"
 
@@ -102,6 +107,7 @@ TEST(SettingsStore, UnreadableFileIsKeptAsideReportedAndNeverOverwritten) {
     EXPECT_EQ(readFile(dir / "settings.json.unreadable-1"), "an earlier one");
 
     EXPECT_TRUE(store.setInt("level3_saves", 1));
+    EXPECT_TRUE(store.flush());
     EXPECT_EQ(readFile(aside), text);
     Host next;
     EXPECT_EQ(SettingsStore(file, next.log, next.hub).getInt("level3_saves"), 1);
@@ -120,11 +126,14 @@ std::vector<std::string> namesStarting(const fs::path& folder, const std::string
   return names;
 }
 
-TEST(SettingsStore, FailedWriteReturnsFalseAndLeavesTheOldFileIntact) {
+// A save that fails is reported in the log once it is over; the file keeps the last values saved,
+// the failed save takes its temporary file away, and the next save writes every value again.
+TEST(SettingsStore, AFailedSaveIsReportedAndLeavesTheOldFileIntact) {
   // Permissions do not stop root, so the failures are made with things in the way.
   struct Case {
     std::string label;
     std::function<void(const fs::path& dir, SettingsStore& store)> block;
+    std::function<void(const fs::path& dir, SettingsStore& store)> unblock;
     std::string reported;
   };
   const std::vector<Case> cases = {
@@ -132,11 +141,17 @@ TEST(SettingsStore, FailedWriteReturnsFalseAndLeavesTheOldFileIntact) {
        [](const fs::path&, SettingsStore& store) {
          store.useTemporaryNames([] { return std::string(300, 'x'); });  // too long a name
        },
+       [](const fs::path&, SettingsStore& store) {
+         store.useTemporaryNames([] { return std::string("fine"); });
+       },
        "cannot create"},
       {"every temporary name tried is taken",
        [](const fs::path& dir, SettingsStore& store) {
          fs::create_directories(dir / "data" / "settings.json.tmp-taken");
          store.useTemporaryNames([] { return std::string("taken"); });
+       },
+       [](const fs::path&, SettingsStore& store) {
+         store.useTemporaryNames([] { return std::string("free"); });
        },
        "is taken"},
       {"the settings file's path is a folder",
@@ -144,7 +159,16 @@ TEST(SettingsStore, FailedWriteReturnsFalseAndLeavesTheOldFileIntact) {
          fs::remove(dir / "data" / "settings.json");
          fs::create_directories(dir / "data" / "settings.json" / "inside");
        },
+       [](const fs::path& dir, SettingsStore&) { fs::remove_all(dir / "data" / "settings.json"); },
        "cannot replace"},
+      {"the disk fails to flush the file",
+       [](const fs::path&, SettingsStore& store) {
+         store.useSync([](int) {
+           errno = EIO;
+           return -1;
+         });
+       },
+       [](const fs::path&, SettingsStore& store) { store.useSync(::fsync); }, "cannot write"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -153,21 +177,34 @@ TEST(SettingsStore, FailedWriteReturnsFalseAndLeavesTheOldFileIntact) {
     Host host;
     SettingsStore store(file, host.log, host.hub);
     ASSERT_TRUE(store.setInt("level2_saves", 1));
+    ASSERT_TRUE(store.flush());
     const std::string before = fs::is_regular_file(file) ? readFile(file) : "";
     c.block(dir.path(), store);
 
-    EXPECT_FALSE(store.setInt("level2_saves", 2));
+    EXPECT_TRUE(store.setInt("level2_saves", 2));
+    EXPECT_FALSE(store.flush());
     EXPECT_EQ(store.getInt("level2_saves"), 2);  // kept in memory for this run
     ASSERT_EQ(host.lines.errors.size(), 1u);
     EXPECT_THAT(host.lines.errors[0], HasSubstr("settings not saved"));
     EXPECT_THAT(host.lines.errors[0], HasSubstr(c.reported));
-    EXPECT_THAT(host.events.events, ElementsAre("setting level2_saves=1"));
+    EXPECT_THAT(host.events.events,
+                ElementsAre("setting level2_saves=1", "setting level2_saves=2"));
     if (fs::is_regular_file(file)) {
       EXPECT_EQ(readFile(file), before);
     }
     // The failed save took its temporary file away with it.
     for (const std::string& name : namesStarting(dir / "data", "settings.json.tmp"))
       EXPECT_TRUE(fs::is_directory(dir / "data" / name)) << name;
+
+    // The next change saves the value whose save failed along with it.
+    c.unblock(dir.path(), store);
+    EXPECT_TRUE(store.setInt("level3_saves", 1));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(host.lines.errors.size(), 1u);
+    Host next;
+    SettingsStore again(file, next.log, next.hub);
+    EXPECT_EQ(again.getInt("level2_saves"), 2);
+    EXPECT_EQ(again.getInt("level3_saves"), 1);
   }
 }
 
@@ -195,6 +232,7 @@ TEST(SettingsStore, LinksAtTemporaryNamesAreNeverFollowed) {
   for (int value : {1, 2, 3}) {
     SCOPED_TRACE(value);
     EXPECT_TRUE(store.setInt("level2_saves", value));
+    EXPECT_TRUE(store.flush());
     EXPECT_EQ(readFile(dir / "precious.txt"), "not to be touched");
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "made-through-a-link")));
     EXPECT_TRUE(fs::is_symlink(dir / "settings.json.tmp"));
@@ -240,14 +278,141 @@ TEST(SettingsStore, StartingRemovesTemporaryFilesAMinuteOld) {
                           "settings.json.tmp-writing1", "settings.json.unreadable-1"));
 }
 
-TEST(SettingsStore, DataFolderThatCannotBeMadeFailsTheWrite) {
+TEST(SettingsStore, DataFolderThatCannotBeMadeFailsTheSave) {
   TempFolder dir;
   writeFile(dir / "blocker", "a file where the data folder should be");
   Host host;
   SettingsStore store(dir / "blocker" / "settings.json", host.log, host.hub);
-  EXPECT_FALSE(store.setInt("level2_saves", 1));
+  EXPECT_TRUE(store.setInt("level2_saves", 1));
+  EXPECT_FALSE(store.flush());
   ASSERT_EQ(host.lines.errors.size(), 1u);
+  EXPECT_THAT(host.lines.errors[0], HasSubstr("cannot create the folder"));
   EXPECT_THAT(host.lines.errors[0], HasSubstr((dir / "blocker").string()));
+}
+
+// The frame that asks for a save goes on while the disk is busy; values set meanwhile are folded
+// into one save, which writes the last of them.
+TEST(SettingsStore, ASaveOnABusyDiskLeavesTheCallerAtOnceAndTheLastValueWins) {
+  TempFolder dir;
+  const fs::path file = dir / "settings.json";
+  SlowDisk disk;
+  disk.hold();
+  Host host;
+  SettingsStore store(file, host.log, host.hub);
+  store.useSync(disk.sync());
+  EXPECT_TRUE(store.setInt("level2_saves", 1));
+  ASSERT_TRUE(disk.waitUntilSyncing());
+  for (int value : {2, 3, 4}) EXPECT_TRUE(store.setInt("level2_saves", value));
+  EXPECT_TRUE(store.setInt("level3_saves", 1));
+  // Every setting was announced as it was made, while the first save still waits on the disk.
+  EXPECT_THAT(host.events.events, ElementsAre("setting level2_saves=1", "setting level2_saves=2",
+                                              "setting level2_saves=3", "setting level2_saves=4",
+                                              "setting level3_saves=1"));
+  EXPECT_TRUE(disk.waiting());
+  EXPECT_EQ(disk.syncs(), 1);
+  disk.release();
+  EXPECT_TRUE(store.flush());
+  EXPECT_EQ(disk.syncs(), 4);  // the file and its folder, for the first save and one more
+  EXPECT_EQ(nlohmann::json::parse(readFile(file)),
+            nlohmann::json({{"level2_saves", 4}, {"level3_saves", 1}}));
+  EXPECT_THAT(host.lines.errors, IsEmpty());
+}
+
+// A save that fails while a newer one waits: the failure is reported, the newer values are
+// written all the same.
+TEST(SettingsStore, AFailedSaveNeverCostsTheNewerValue) {
+  TempFolder dir;
+  const fs::path file = dir / "settings.json";
+  SlowDisk disk;
+  disk.hold();
+  disk.failNext(1);
+  Host host;
+  SettingsStore store(file, host.log, host.hub);
+  store.useSync(disk.sync());
+  EXPECT_TRUE(store.setInt("level2_saves", 1));
+  ASSERT_TRUE(disk.waitUntilSyncing());
+  EXPECT_TRUE(store.setInt("level3_saves", 1));
+  disk.release();
+  EXPECT_TRUE(store.flush());
+  ASSERT_EQ(host.lines.errors.size(), 1u);
+  EXPECT_THAT(host.lines.errors[0], HasSubstr("settings not saved: cannot write"));
+  EXPECT_THAT(host.lines.errors[0], HasSubstr("Input/output error"));
+  EXPECT_EQ(nlohmann::json::parse(readFile(file)),
+            nlohmann::json({{"level2_saves", 1}, {"level3_saves", 1}}));
+  EXPECT_THAT(namesStarting(dir.path(), ""), ElementsAre("settings.json"));
+}
+
+// A store that goes (the game quits, or starts again) while its save waits on the disk finishes
+// the save first, and reports one that failed.
+TEST(SettingsStore, GoingAwayWaitsForTheSaveOnItsWay) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the save fails" : "the save works");
+    TempFolder dir;
+    const fs::path file = dir / "settings.json";
+    SlowDisk disk;
+    disk.hold();
+    if (fails) disk.failNext(1);
+    Host host;
+    std::thread releaser;
+    {
+      SettingsStore store(file, host.log, host.hub);
+      store.useSync(disk.sync());
+      EXPECT_TRUE(store.setInt("level2_saves", 1));
+      ASSERT_TRUE(disk.waitUntilSyncing());
+      releaser = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        disk.release();
+      });
+    }
+    releaser.join();
+    EXPECT_EQ(host.lines.errors.size(), fails ? 1u : 0u);
+    EXPECT_EQ(fs::exists(file), !fails);
+    if (!fails) {
+      EXPECT_EQ(nlohmann::json::parse(readFile(file)), nlohmann::json({{"level2_saves", 1}}));
+    }
+  }
+}
+
+// A settings file holds a few numbers: one larger than a megabyte is moved aside unread (its size
+// is known before any of it is read), like any unreadable one.
+TEST(SettingsStore, AFileLargerThanAnySettingsFileIsKeptAsideUnread) {
+  constexpr std::size_t kMax = SettingsStore::kMaxFileBytes;
+  const std::string value = "{\"level2_saves\": 1}";
+  struct Case {
+    std::string label;
+    std::uintmax_t size;  // padded with spaces (valid JSON), or a sparse file of zeros when huge
+    bool read;
+  };
+  const std::vector<Case> cases = {
+      {"a megabyte exactly", kMax, true},
+      {"a byte more", kMax + 1, false},
+      {"a gigabyte", std::uintmax_t{1} << 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder dir;
+    const fs::path file = dir / "settings.json";
+    if (c.size <= 2 * kMax) {
+      writeFile(file, value + std::string(c.size - value.size(), ' '));
+    } else {
+      writeFile(file, "");
+      fs::resize_file(file, c.size);
+    }
+    Host host;
+    SettingsStore store(file, host.log, host.hub);
+    EXPECT_EQ(store.getInt("level2_saves"), c.read ? 1 : 0);
+    if (c.read) {
+      EXPECT_THAT(host.lines.errors, IsEmpty());
+      continue;
+    }
+    ASSERT_EQ(host.lines.errors.size(), 1u);
+    EXPECT_THAT(host.lines.errors[0], HasSubstr(file.string()));
+    EXPECT_THAT(host.lines.errors[0], HasSubstr("it is " + std::to_string(c.size) +
+                                                " bytes, larger than the 1048576 bytes"));
+    EXPECT_THAT(host.lines.errors[0], HasSubstr((dir / "settings.json.unreadable-1").string()));
+    EXPECT_EQ(fs::file_size(dir / "settings.json.unreadable-1"), c.size);
+    EXPECT_FALSE(fs::exists(file));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.hpp"
 
@@ -43,8 +44,13 @@ using FrameDriver = std::function<bool(Engine&)>;
 // exit code.
 int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& driver);
 
-// The folder SDL gives the game for its settings ("SDL_GetPrefPath"); empty when SDL has none.
-std::string preferencesFolder();
+// The folder for the game's settings, made if missing: $XDG_DATA_HOME/bakeshop/bakeshop (when
+// absolute), else $HOME/.local/share/bakeshop/bakeshop, else what SDL_GetPrefPath gives.
+struct PreferencesFolder {
+  std::string folder;                 // empty: none could be made or written to
+  std::vector<std::string> problems;  // each place that could not be used, and why
+};
+PreferencesFolder preferencesFolder();
 
 // Draws the engine's current frame offscreen (no window, no X server) and writes PNG files, at its
 // own size whatever the engine's screen size is. It also works while a window is open.
