@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -23,6 +22,7 @@
 
 #include "platform/core/fields.hpp"
 #include "platform/core/json_parse.hpp"
+#include "platform/core/temporary_file.hpp"
 
 namespace bake {
 
@@ -119,10 +119,6 @@ void syncFolder(const fs::path& folder, const SettingsStore::SyncFile& sync) {
   ::close(fd);
 }
 
-// How many names a save tries before it gives up; each one is taken only by a collision or by
-// something planted in the folder.
-constexpr int kNameAttempts = 100;
-
 // One save: a temporary file of its own, written and flushed, renamed over the settings file,
 // then the folder flushed. Empty when it worked, else the log line that says why not; a failed
 // save takes its temporary file away.
@@ -135,19 +131,11 @@ std::string writeSettingsFile(const SaveJob& job) {
     return "settings not saved: cannot create the folder " + folder.string() + " (" + ec.message() +
            ")";
   // A name of this save's own, created new: an existing file, folder or link (even one that
-  // points nowhere) at that name makes open fail, and the next name is tried.
-  fs::path tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-    tmp = file;
-    tmp += ".tmp-" + job.suffixes();
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST)
-      return "settings not saved: cannot create " + tmp.string() + " (" + errnoText() + ")";
-  }
-  if (fd < 0)
-    return "settings not saved: every temporary name tried in " + folder.string() +
-           " is taken (the last was " + tmp.filename().string() + ")";
+  // points nowhere) at that name is never opened, and the next name is tried.
+  const TemporaryFile temporary = createTemporaryBeside(file, ".tmp-", job.suffixes);
+  if (temporary.fd < 0) return "settings not saved in " + folder.string() + ": " + temporary.error;
+  const int fd = temporary.fd;
+  const fs::path& tmp = temporary.path;
   std::string why;
   if (!writeDurably(fd, job.text, job.sync, why)) {
     ::unlink(tmp.c_str());
@@ -160,26 +148,6 @@ std::string writeSettingsFile(const SaveJob& job) {
   }
   syncFolder(folder, job.sync);
   return "";
-}
-
-// Eight letters and digits: 36^8 names, so a name in use is a rare collision, tried again.
-std::function<std::string()> randomSuffixes() {
-  std::uint64_t seed = 0;
-  try {
-    seed = std::random_device{}();
-  } catch (const std::exception&) {
-    // No source of randomness: names still differ between processes, and a taken one is
-    // tried again.
-    seed = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull;
-  }
-  auto engine = std::make_shared<std::mt19937_64>(seed);
-  return [engine] {
-    static constexpr char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);
-    std::string out(8, '0');
-    for (char& c : out) c = kChars[pick(*engine)];
-    return out;
-  };
 }
 
 }  // namespace
@@ -277,7 +245,7 @@ SettingsStore::SettingsStore(fs::path file, Log& log, EventHub& events)
     : file_(std::move(file)),
       log_(&log),
       events_(&events),
-      suffixes_(randomSuffixes()),
+      suffixes_(randomNamePart),
       sync_(::fsync),
       writer_(std::make_unique<Writer>()) {
   load();
@@ -308,21 +276,10 @@ std::string SettingsStore::temporaryPrefix() const {
 
 void SettingsStore::removeStaleTemporaries() {
   if (file_.empty()) return;
-  const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
   const std::string prefix = temporaryPrefix();
-  const auto now = fs::file_time_type::clock::now();
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const fs::path& path = it->path();
-    if (path.filename().string().rfind(prefix, 0) != 0) continue;
-    std::error_code entryError;
-    // Only plain files this store's saves could have made; a link or a folder stays.
-    if (!fs::is_regular_file(fs::symlink_status(path, entryError))) continue;
-    const auto written = fs::last_write_time(path, entryError);
-    if (entryError || now - written < kStaleTemporaryAge) continue;
-    fs::remove(path, entryError);
-  }
+  bake::removeStaleTemporaries(
+      file_.parent_path(), [&](const std::string& name) { return name.rfind(prefix, 0) == 0; },
+      kStaleTemporaryAge);
 }
 
 int SettingsStore::getInt(const std::string& key, int defaultValue) const {

@@ -1,51 +1,25 @@
 #include "platform/frontend/sdl/png_file.hpp"
 
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
+
+#include "platform/core/temporary_file.hpp"
 
 namespace bake {
 
-namespace {
-
-constexpr int kNameAttempts = 16;
-
-std::string randomLetters(std::size_t n) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz";
-  std::random_device device;
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
-  std::string s(n, 'a');
-  for (char& c : s) c = kLetters[pick(device)];
-  return s;
-}
-
-// A new file "PATH.tmp-XXXXXXXX" opened for writing; -1 (with `error`) when none can be made.
-int createTemporary(const std::string& path, std::string& tmp, std::string& error) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    tmp = path + ".tmp-" + randomLetters(8);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) {
-      error =
-          "cannot write \"" + path + "\": cannot create " + tmp + " (" + std::strerror(errno) + ")";
-      return -1;
-    }
-  }
-  error = "cannot write \"" + path + "\": every temporary name tried is taken";
-  return -1;
-}
-
-}  // namespace
-
 bool writePngFile(SDL_Surface* picture, const std::string& path, std::string& error) {
-  std::string tmp;
-  const int fd = createTemporary(path, tmp, error);
-  if (fd < 0) return false;
+  // A new file of its own beside `path`, never one reached through a link planted there.
+  const TemporaryFile temporary = createTemporaryBeside(path, ".tmp-");
+  if (temporary.fd < 0) {
+    error = "cannot write \"" + path + "\": " + temporary.error;
+    return false;
+  }
+  const int fd = temporary.fd;
+  const std::string tmp = temporary.path.string();
   FILE* file = ::fdopen(fd, "wb");
   if (!file) {
     error = "cannot write \"" + path + "\": " + std::strerror(errno);
