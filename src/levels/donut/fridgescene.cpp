@@ -19,6 +19,8 @@ namespace {
 // Where the bowl stands: on the table, and on the fridge shelf (local positions).
 constexpr Vec2 kTableRest{-2.53f, -1.66f};
 constexpr Vec2 kShelfRest{1.712672f, 0.8571721f};
+// Where the Next button lands: on the wall over the window, clear of the fridge and the bowl.
+constexpr Vec2 kNextShown{-2.4f, 1.2f};
 
 // The three sprites of the bowl, back to front, and their sorting orders at rest and while held
 // (held, the bowl passes in front of the fridge and its doors).
@@ -184,7 +186,7 @@ void fridgescene::timeup() {
   GameManager::Instance().bakeddonet = true;
   pauseTweens(s.require("large"));
   pauseTweens(s.require("small"));
-  moveTo(s.require("clock"), Vec2{6.65f, 0.653393f})
+  moveTo(s.require("clock"), Vec2{11.0f, 0.653393f})
       .delay(0.8f)
       .time(1.0f)
       .ease(Ease::InElastic)
@@ -199,7 +201,7 @@ void fridgescene::showindi() {
 
 void fridgescene::shownext() {
   GameObject& next = scene().require("Next");
-  moveTo(next, Vec2{1.930779f, -1.69f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
+  moveTo(next, kNextShown).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
   next.add<ScaleBtnEffect>();
 }
 
