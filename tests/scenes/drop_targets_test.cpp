@@ -7,24 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/content/json_text.hpp"
 #include "platform/frontend/headless/script.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "scenes/drawn_bounds.hpp"
+#include "scenes/level_scripts.hpp"
 #include "scenes/scene_checks.hpp"
 #include "toolkit/drag_frame.hpp"
 
 namespace bake {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The part of a picture that takes the drop, in fractions of its drawn box (x from the left, y
 // from the bottom): a bowl's opening and inside without its foot, a pan without its handle.
@@ -106,11 +103,8 @@ std::string describe(Vec2 p) {
 
 // The station's part of the level script, up to (not with) the chosen drag of the object.
 std::vector<ScriptCommand> leadUp(const Target& t) {
-  const fs::path file = fs::path(BAKE_ASSET_DIR) / "demo" / t.script;
   std::string text;
-  EXPECT_EQ(readTextFile(file, text), FileRead::Ok) << file;
-  const ScriptParse parsed = parseScript(text, file.string());
-  EXPECT_TRUE(parsed.ok());
+  const ScriptParse parsed = levelScript(t.script, &text);
   int fromLine = 0, line = 1;
   for (std::size_t i = 0, next = 0; i < text.size(); i = next + 1, ++line) {
     next = text.find('\n', i);

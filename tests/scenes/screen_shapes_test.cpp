@@ -7,16 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/content/json_text.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script.hpp"
-#include "platform/frontend/headless/script_player.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"
@@ -24,12 +19,11 @@
 #include "platform/render/sprite.hpp"
 #include "platform/tween/tween.hpp"
 #include "scenes/drawn_bounds.hpp"
+#include "scenes/level_scripts.hpp"
 #include "scenes/scene_checks.hpp"
 
 namespace bake {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Shape {
   const char* name;
@@ -209,27 +203,12 @@ TEST(ScreenShapes, EveryScenePicturesAreWhollyOnOrOffEveryScreenAtItsStartAndIts
 TEST(ScreenShapes, WhatComesToRestDuringTheLevelsIsWhollyOnOrOffEveryScreen) {
   TestPlayer p;
   std::set<std::string> problems;
-  for (const char* level : {"level1.script", "level2.script", "level3.script"}) {
-    SCOPED_TRACE(level);
-    p.restart();  // each level a new launch on the same saved progress, as the demo runs them
-    ASSERT_TRUE(p.load("selection"));
-    const fs::path file = fs::path(BAKE_ASSET_DIR) / "demo" / level;
-    std::string text;
-    ASSERT_EQ(readTextFile(file, text), FileRead::Ok) << file;
-    const ScriptParse parsed = parseScript(text, file.string());
-    ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
-    HeadlessRunner runner(p.engine());
-    ScriptPlayer script(runner.frameSeconds());
-    script.add(parsed.script);
-    for (int frame = 0; script.beforeFrame(p.engine()); ++frame) {
-      runner.frame();
-      if (frame % 30 != 0) continue;
-      const std::string moment = "at " + std::to_string(frame / 60) + " s of " + level;
-      checkEveryShape(p.engine(), moment, true, problems);
-      checkNextLanding(p.engine(), moment, problems);
-    }
-    ASSERT_FALSE(script.failed()) << script.error();
-  }
+  playLevels(p, [&](const char* level, int frame) {
+    if (frame % 30 != 0) return;
+    const std::string moment = "at " + std::to_string(frame / 60) + " s of " + level;
+    checkEveryShape(p.engine(), moment, true, problems);
+    checkNextLanding(p.engine(), moment, problems);
+  });
   report(problems);
 }
 
