@@ -32,9 +32,9 @@ constexpr Vec2 kRawInOven{1.656301f, -0.864849f};
 constexpr Vec2 kBakedInOven{1.450671f, -0.9200239f};
 // Where the arrow points: at the tray on the table, and at the door once the baking is done.
 constexpr Vec2 kArrowAtTable{-3.12f, 0.4f};
+constexpr Vec2 kArrowAtDoor{1.44f, 0.37f};
 // Where the Next button lands: on the wall above the table, clear of the oven and its door.
 constexpr Vec2 kNextShown{-2.4f, 1.55f};
-constexpr Vec2 kArrowAtDoor{1.44f, 0.37f};
 
 constexpr int kBakedRestOrder = 8;
 
