@@ -61,9 +61,9 @@ const Target kTargets[] = {
     // The egg's (and the beater's) rule takes it low over the table and left of the bowl too.
     {"the cupcake bowl (egg)", "cupmixing", "level2.script", "# The batter", "egg", 1,
      {"bowl_back", "bowl_front"}, kBowl, {.left = 0.9f, .bottom = 1.9f, .top = 0.7f}},
-    // The shelf and the fridge's space above it.
+    // The fridge's open space from the shut drawer up to the top shelf, the shelf in it.
     {"the fridge shelf", "fridgescene", "level1.script", "# The fridge", "bowl", 1,
-     {"fridge_inside"}, {0.05f, 0.95f, 0.47f, 0.97f}},
+     {"fridge_inside"}, {0.05f, 0.95f, 0.3f, 0.97f}},
     {"the table by the fridge", "fridgescene", "level1.script", "# The fridge", "bowl", 2,
      {"table"}, {0.1f, 0.9f, 0.85f, 1.0f}, {.top = 1.3f}},
     {"the cutting board", "donutcutting", "level1.script", "# The cutting board", "bowl", 1,
