@@ -102,7 +102,7 @@ std::string describe(Vec2 p) {
 }
 
 // The station's part of the level script, up to (not with) the chosen drag of the object.
-std::vector<ScriptCommand> leadUp(const Target& t) {
+Script leadUp(const Target& t) {
   std::string text;
   const ScriptParse parsed = levelScript(t.script, &text);
   int fromLine = 0, line = 1;
@@ -112,54 +112,20 @@ std::vector<ScriptCommand> leadUp(const Target& t) {
     if (text.compare(i, std::string(t.from).size(), t.from) == 0) fromLine = line;
   }
   EXPECT_GT(fromLine, 0) << t.script << " has no \"" << t.from << "\"";
-  std::vector<ScriptCommand> out;
+  Script out{parsed.script.file, {}};
   int drags = 0;
   for (const ScriptCommand& c : parsed.script.commands) {
     if (c.line < fromLine) continue;
     if (c.op == ScriptOp::Drag && c.name == t.object && ++drags == t.drag) return out;
-    out.push_back(c);
+    out.commands.push_back(c);
   }
   ADD_FAILURE() << t.script << " never drags \"" << t.object << "\" " << t.drag << " time(s)";
   return out;
 }
 
 // Plays the station up to the drag; false (with a failure) when it does not get there.
-bool reach(TestPlayer& p, const Target& t, const std::vector<ScriptCommand>& commands) {
-  if (!p.load(t.scene)) return false;
-  for (const ScriptCommand& c : commands) {
-    bool ok = true;
-    switch (c.op) {
-      case ScriptOp::Wait:
-        p.wait(c.seconds);
-        break;
-      case ScriptOp::Tap:
-        ok = c.target.name.empty() ? p.tap(c.target.world.x, c.target.world.y)
-                                   : p.tap(c.target.name);
-        break;
-      case ScriptOp::Press:
-        ok = c.target.name.empty() ? p.press(c.target.world.x, c.target.world.y)
-                                   : p.press(c.target.name);
-        break;
-      case ScriptOp::Move:
-        ok = c.target.name.empty() ? p.moveTo(c.target.world.x, c.target.world.y, c.seconds)
-                                   : p.moveTo(c.target.name, c.seconds);
-        break;
-      case ScriptOp::Release:
-        ok = p.release();
-        break;
-      case ScriptOp::Drag:
-        ok = c.target.name.empty()
-                 ? p.drag(c.name).to(c.target.world.x, c.target.world.y, c.seconds)
-                 : p.drag(c.name, c.target.name, c.seconds);
-        break;
-      default:
-        break;
-    }
-    if (!ok) {
-      ADD_FAILURE() << t.what << ": " << c.file << ":" << c.line << " did not play";
-      return false;
-    }
-  }
+bool reach(TestPlayer& p, const Target& t, const Script& commands) {
+  if (!p.load(t.scene) || !playCommands(p, commands)) return false;
   // The object is offered once it can be dragged.
   const bool offered = p.waitUntil(
       [&] {
@@ -245,7 +211,7 @@ std::vector<Vec2> pointsBeside(const Box& picture, const Target& t) {
 TEST(DropTargets, EveryTargetTakesADropAnywhereOnItsPictureAndNothingBesideIt) {
   for (const Target& t : kTargets) {
     SCOPED_TRACE(t.what);
-    const std::vector<ScriptCommand> commands = leadUp(t);
+    const Script commands = leadUp(t);
     Box picture;
     {
       TestPlayer p;

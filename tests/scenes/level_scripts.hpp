@@ -26,6 +26,23 @@ inline ScriptParse levelScript(const std::string& name, std::string* text = null
   return parsed;
 }
 
+// Plays script commands on the player's scene as the script player plays them, calling
+// `eachFrame` (when given) after every frame with the frame's number. False, with a failure, when
+// a command cannot play.
+inline bool playCommands(TestPlayer& p, const Script& commands,
+                         const std::function<void(int frame)>& eachFrame = {}) {
+  HeadlessRunner runner(p.engine());
+  ScriptPlayer script(runner.frameSeconds());
+  script.add(commands);
+  for (int frame = 0; script.beforeFrame(p.engine()); ++frame) {
+    runner.frame();
+    if (eachFrame) eachFrame(frame);
+  }
+  if (!script.failed()) return true;
+  ADD_FAILURE() << script.error();
+  return false;
+}
+
 // Plays the three level scripts one after the other, each a new launch on the same saved progress
 // from the level selection, as the demo runs them, and calls `eachFrame` after every frame (with
 // the level and the frame's number in it). False, with a failure, at the first that cannot play.
@@ -37,17 +54,7 @@ inline bool playLevels(TestPlayer& p,
     if (!p.load("selection")) return false;
     const ScriptParse parsed = levelScript(level);
     if (!parsed.ok()) return false;
-    HeadlessRunner runner(p.engine());
-    ScriptPlayer script(runner.frameSeconds());
-    script.add(parsed.script);
-    for (int frame = 0; script.beforeFrame(p.engine()); ++frame) {
-      runner.frame();
-      eachFrame(level, frame);
-    }
-    if (script.failed()) {
-      ADD_FAILURE() << script.error();
-      return false;
-    }
+    if (!playCommands(p, parsed.script, [&](int frame) { eachFrame(level, frame); })) return false;
   }
   return true;
 }
