@@ -27,6 +27,11 @@ void ExitDialog::update() {
   }
 }
 
+namespace {
+// Where the dialog waits, off the right of the widest window.
+constexpr float kAway = 14.0f;
+}  // namespace
+
 void ExitDialog::slideTo(float x) {
   moveTo(gameObject(), Vec3{x, 0.0f, 0.0f}).time(0.3f).ease(Ease::OutQuad);
 }
@@ -37,14 +42,14 @@ void ExitDialog::BtnYes() {
 
 void ExitDialog::BtnNo() {
   setButtonsEnabled(scene(), {"Play", "rate", "privacybtn"}, true);
-  slideTo(10.0f);
+  slideTo(kAway);
 }
 
 // The dialog's Rate only sends the dialog away: it opens no link, so nothing leaves the game and
 // there is nothing for the grown-ups' question to guard. The menu's buttons stay off until back
 // and No.
 void ExitDialog::BtnRate() {
-  slideTo(10.0f);
+  slideTo(kAway);
 }
 
 }  // namespace bake

@@ -30,10 +30,10 @@ using ::testing::ElementsAreArray;
 using ::testing::Not;
 
 constexpr Vec2 kAtCounter{-0.19f, -0.19f};
-constexpr Vec2 kWalkedOff{6.298376f, 0.2436791f};
+constexpr Vec2 kWalkedOff{10.8f, 0.2436791f};
 constexpr Vec2 kBoxAtCounter{3.117968f, 0.19f};
-constexpr Vec2 kBoxAway{6.88f, 0.19f};
-constexpr Vec2 kParked{0.46f, -4.24f};
+constexpr Vec2 kBoxAway{11.0f, 0.19f};
+constexpr Vec2 kParked{0.46f, -5.5f};
 constexpr Vec2 kSlots[] = {{-0.06f, -0.6f}, {0.64f, -0.6f}, {0.29f, -0.25f}};
 constexpr Vec2 kNextShown{3.56f, 0.73f};
 constexpr Vec2 kIntoTheBox{3.1f, 0.3f};  // where the child drags a treat: inside the box

@@ -43,7 +43,7 @@ constexpr Vec2 kTableSpot{-3.269329f, -1.140024f};
 constexpr Vec2 kRawInOven{1.656301f, -0.864849f};
 constexpr Vec2 kRawDropped{1.71f, -2.05f};
 constexpr Vec2 kBakedInOven{1.450671f, -0.9200239f};
-constexpr Vec2 kNextShown{3.466926f, 0.64f};
+constexpr Vec2 kNextShown{-2.4f, 1.55f};
 
 // The cupcakes drawn on the baked tray, back row first.
 constexpr const char* kBakedCupcakes[] = {"cupcake_back1",  "cupcake_back2",  "cupcake_back3",

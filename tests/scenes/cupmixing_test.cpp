@@ -38,7 +38,7 @@ TEST_F(CupMixing, HeldLowOverTheBowlNothingPours) {
   // y -0.5 is inside the donut station's bowl area, not this one's.
   ASSERT_TRUE(p.drag("salt").to(kOverBowlX, -0.5f));
   EXPECT_TRUE(draggable("salt"));
-  EXPECT_TRUE(at(p, "salt", 2.244511f, -1.671394f, 1e-4f));
+  EXPECT_TRUE(at(p, "salt", 2.05f, -1.6f, 1e-4f));
   pourIn("salt");
   EXPECT_FALSE(p.object("salt")->get<BoxCollider>());
 }
@@ -76,7 +76,7 @@ TEST_F(CupMixing, WholeBatterFromSaltToNext) {
   // The egg, dropped low over the bowl (the egg's area reaches down there).
   ASSERT_TRUE(p.tap("eggopen"));
   p.wait(0.25);
-  ASSERT_TRUE(p.waitUntil([&] { return at(p, "eggopen", -6.61f, 0.6619343f, 1e-3f); }, 3.0));
+  ASSERT_TRUE(p.waitUntil([&] { return at(p, "eggopen", -11.0f, 0.6619343f, 1e-3f); }, 3.0));
   pourIn("egg", -1.8f);
 
   // The beater slides in but cannot be grabbed until it has arrived.
@@ -85,7 +85,7 @@ TEST_F(CupMixing, WholeBatterFromSaltToNext) {
   ASSERT_TRUE(p.waitUntil([&] { return draggable("beater"); }, 2.0));
   EXPECT_TRUE(at(p, "beater", 3.31f, 0.3f, 1e-4f));
   pourIn("beater", -1.8f);
-  EXPECT_TRUE(at(p, "beater", 0.09f, 0.13f, 1e-3f));
+  EXPECT_TRUE(at(p, "beater", 0.35f, 1.35f, 1e-3f));
   EXPECT_TRUE(p.object("beater")->get<BoxCollider>());
   EXPECT_FLOAT_EQ(alphaOf(p, "Arrow"), 1.0f);
 
@@ -128,7 +128,7 @@ TEST_F(CupMixing, TheBowlShowsTheSaltAndTheMilkAsTheyGoIn) {
   pourIn("flour");
   ASSERT_TRUE(p.waitUntil([&] { return buttonEnabled(p, "eggopen"); }, 10.0));
   ASSERT_TRUE(p.tap("eggopen"));
-  ASSERT_TRUE(p.waitUntil([&] { return at(p, "eggopen", -6.61f, 0.6619343f, 1e-3f); }, 5.0));
+  ASSERT_TRUE(p.waitUntil([&] { return at(p, "eggopen", -11.0f, 0.6619343f, 1e-3f); }, 5.0));
   pourIn("egg", -0.4f);
   ASSERT_TRUE(p.waitUntil([&] { return at(p, "beater", 3.31f, 0.3f, 1e-3f); }, 10.0));
   ASSERT_TRUE(p.drag("beater").to(kOverBowlX, -0.4f));

@@ -19,7 +19,7 @@ namespace bake {
 namespace {
 
 constexpr Vec2 kSpoonRest{2.969411f, 0.9519757f};
-constexpr Vec2 kSpoonGone{7.174755f, 0.9519757f};
+constexpr Vec2 kSpoonGone{11.0f, 0.9519757f};
 constexpr Vec2 kPanEntry{1.35f, 0.98f};
 constexpr Vec2 kArrowAtPan{1.53f, 0.67f};
 constexpr Vec2 kInsidePan{1.3f, -0.2f};
@@ -529,7 +529,7 @@ TEST_F(Frying, AfterTheLastFlipTheSpatulaIsTakenMidDragAndTheNextButtonLeadsOn) 
   // It flies off to the right (after 0.5 s, over 1 s), then the Next button springs in.
   ASSERT_TRUE(p.waitUntil([&] { return at(p, "spoon", kSpoonGone.x, kSpoonGone.y, 1e-5f); }, 3));
   EXPECT_NEAR(p.engine().time().game - left, 1.5, 0.05);
-  ASSERT_TRUE(p.waitUntil([&] { return at(p, "Next", 3.56f, 0.73f, 1e-5f); }, 3));
+  ASSERT_TRUE(p.waitUntil([&] { return at(p, "Next", -3.0f, 1.1f, 1e-5f); }, 3));
   EXPECT_NEAR(p.engine().time().game - left, 3.0, 0.05);
   EXPECT_TRUE(pulsing(p, "Next"));
   EXPECT_EQ(GameManager::Instance().mcount, 3);

@@ -188,7 +188,7 @@ TEST_F(DonutCutting, PlayedThroughFromTheBowlToTheNextButton) {
   EXPECT_EQ(componentCount<ScaleBtnEffect>("cutter"), 1);
   ASSERT_TRUE(p.waitUntil([&] { return since(7.0 + kFrame); }, 2.0));
   EXPECT_TRUE(at(p, "cutter", kCutterRest.x, kCutterRest.y, 1e-3f));
-  EXPECT_TRUE(at(p, "bowl", -7.5582192f, -0.2629935f, 1e-3f));
+  EXPECT_TRUE(at(p, "bowl", -11.0f, -0.2629935f, 1e-3f));
   EXPECT_NE(scaleOf("cutter"), 1.0f);  // it pulses
 
   // Three cuts, each dropped somewhere else in the dough's area; the spot follows the count.
@@ -267,7 +267,7 @@ TEST_F(DonutCutting, PlayedThroughFromTheBowlToTheNextButton) {
   p.wait(0.5 + 2 * kFrame);
   EXPECT_TRUE(at(p, "cutter", 4.59f, -0.03f, 1e-3f));
   p.wait(1.6);
-  EXPECT_TRUE(at(p, "Next", 1.69f, -0.04f, 1e-3f));
+  EXPECT_TRUE(at(p, "Next", -3.0f, -1.0f, 1e-3f));
   EXPECT_EQ(componentCount<ScaleBtnEffect>("Next"), 1);
   EXPECT_FALSE(hasDrag("cutter"));
   EXPECT_EQ(GameManager::Instance().donutcount, 3);
@@ -409,7 +409,7 @@ TEST_F(DonutCutting, TheCountAloneChoosesTheSpotAndThreeDonutsEndTheCutting) {
   EXPECT_FALSE(hasDrag("cutter"));
   p.wait(3.0);
   EXPECT_TRUE(at(p, "cutter", 4.59f, -0.03f, 1e-3f));
-  EXPECT_TRUE(at(p, "Next", 1.69f, -0.04f, 1e-3f));
+  EXPECT_TRUE(at(p, "Next", -3.0f, -1.0f, 1e-3f));
   // Grabbing it now moves nothing and cuts nothing.
   const std::size_t late = p.mark();
   ASSERT_TRUE(p.press("cutter"));

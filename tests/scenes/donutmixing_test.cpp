@@ -89,7 +89,7 @@ TEST_F(DonutMixing, WholeBatterFromSaltToNext) {
   ASSERT_TRUE(p.waitUntil([&] { return draggable("milk"); }, 4.0));
   EXPECT_TRUE(sounded("hurrah", mark));
   EXPECT_TRUE(emitted("red", mark));
-  EXPECT_TRUE(at(p, "salt", 7.207452f, 0.7357849f));
+  EXPECT_TRUE(at(p, "salt", 10.6f, 0.7357849f));
 
   // Milk: the cap flies off, the bottle pours with the pouring sound, the heap grows to 0.1.
   pourIn("milk");
@@ -118,7 +118,7 @@ TEST_F(DonutMixing, WholeBatterFromSaltToNext) {
   p.wait(0.25);
   EXPECT_FALSE(buttonEnabled(p, "eggopen"));
   EXPECT_TRUE(draggable("egg"));
-  waitUntilAt("eggopen", -6.61f, 0.6619343f);
+  waitUntilAt("eggopen", -11.0f, 0.6619343f);
   mark = p.mark();
   ASSERT_TRUE(p.drag("egg").to(kBowlX, kBowlY));
   EXPECT_FALSE(hasCollider("egg"));
@@ -185,7 +185,7 @@ TEST_F(DonutMixing, WholeBatterFromSaltToNext) {
   EXPECT_FALSE(p.object("ring")->require<SpriteAnimator>().isPlaying());
   EXPECT_FALSE(p.object("beatersound")->require<SoundSource>().isPlaying());
   EXPECT_TRUE(sounded("amazing", mark));
-  waitUntilAt("beater", -5.553287f, 4.793426f);
+  waitUntilAt("beater", -5.553287f, 6.2f);
   waitUntilAt("Next", 3.466926f, -0.68f);
 
   ASSERT_TRUE(p.tap("Next"));
@@ -253,7 +253,7 @@ TEST_F(DonutMixing, TheEggBoxAnswersOneTapOnly) {
 TEST_F(DonutMixing, DishesAndBeaterTakenWhileTheySlideInStayWhereTheyAreDropped) {
   pourUntilTheEggBox();
   ASSERT_TRUE(p.tap("eggopen"));
-  waitUntilAt("eggopen", -6.61f, 0.6619343f);
+  waitUntilAt("eggopen", -11.0f, 0.6619343f);
   pourIn("egg");
   struct Early {
     const char* name;
@@ -374,7 +374,7 @@ TEST_F(DonutMixing, TheBowlShowsEachIngredientAsItGoesIn) {
     if (std::string(step.ingredient) == "egg") {
       ASSERT_TRUE(p.waitUntil([&] { return buttonEnabled(p, "eggopen"); }, 10.0));
       ASSERT_TRUE(p.tap("eggopen"));
-      waitUntilAt("eggopen", -6.61f, 0.6619343f);  // the box has gone from in front of the egg
+      waitUntilAt("eggopen", -11.0f, 0.6619343f);  // the box has gone from in front of the egg
     }
     if (std::string(step.ingredient) == "sugarbowl" ||
         std::string(step.ingredient) == "meltedbutter")

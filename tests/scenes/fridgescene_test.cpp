@@ -84,7 +84,7 @@ class Fridge : public ::testing::Test {
     p.wait(1.5);  // the bowl rises onto the shelf
     ASSERT_TRUE(press("opendoor"));
     ASSERT_TRUE(p.waitUntil([&] { return chilled(); }, 20.0));
-    ASSERT_TRUE(p.waitUntil([&] { return at(p, "clock", 6.65f, 0.653393f, 1e-3f); }, 3.0));
+    ASSERT_TRUE(p.waitUntil([&] { return at(p, "clock", 11.0f, 0.653393f, 1e-3f); }, 3.0));
     p.frame();  // showindi
     ASSERT_TRUE(press("closedoor"));
   }
@@ -105,8 +105,8 @@ TEST_F(Fridge, OpensWithTheDoorShutTheBowlOnTheTableAndOnlyTheDoorToTap) {
   EXPECT_TRUE(at(p, "bowl", kTableX, kTableY, 1e-4f));
   EXPECT_EQ(bowlOrders(), (std::array<int, 3>{8, 10, 12}));
   // The clock and Next wait out of view.
-  EXPECT_GE(where(p, "clock").x, 6.65f);
-  EXPECT_LT(where(p, "Next").y, -3.6f);
+  EXPECT_GE(where(p, "clock").x, 11.0f);
+  EXPECT_GT(where(p, "Next").y, 4.6f);
   // Both arrows bob, "Arrow" around where the scene put it.
   const Vec3 a0 = where(p, "Arrow"), b0 = where(p, "Arrow1");
   p.wait(0.25);
@@ -209,7 +209,7 @@ TEST_F(Fridge, PlaysThroughFromTheShutDoorToNext) {
   mark = p.mark();
   p.wait(0.7);
   EXPECT_TRUE(at(p, "clock", 1.65f, 0.653393f, 1e-4f));
-  ASSERT_TRUE(p.waitUntil([&] { return at(p, "clock", 6.65f, 0.653393f, 1e-4f); }, 1.3));
+  ASSERT_TRUE(p.waitUntil([&] { return at(p, "clock", 11.0f, 0.653393f, 1e-4f); }, 1.3));
   EXPECT_FLOAT_EQ(p.object("small")->rotation() - p.object("clock")->rotation(), smallStopped);
   p.frame();
   EXPECT_EQ(logsSince(mark, "in down arrow"), 1);
@@ -257,7 +257,7 @@ TEST_F(Fridge, PlaysThroughFromTheShutDoorToNext) {
   EXPECT_EQ(bowlOrders(), (std::array<int, 3>{80, 100, 120}));
 
   // Next springs in after 0.5 s and pulses; its tap opens the cutting station.
-  ASSERT_TRUE(p.waitUntil([&] { return at(p, "Next", 1.930779f, -1.69f, 1e-3f); }, 2.0));
+  ASSERT_TRUE(p.waitUntil([&] { return at(p, "Next", -2.4f, 1.2f, 1e-3f); }, 2.0));
   const float s0 = p.object("Next")->localScale().x;
   p.wait(0.2);
   EXPECT_NE(p.object("Next")->localScale().x, s0);
@@ -419,7 +419,7 @@ TEST_F(Fridge, TheOpenDoorTappedBeforeTheBowlIsInStillChillsTheDough) {
   EXPECT_THAT(burstsSince(mark), IsSupersetOf({"green", "blue", "yellow", "thanda"}));
   EXPECT_TRUE(at(p, "bowl", -3.269329f, -1.140024f, 1e-4f));
   ASSERT_TRUE(p.release());
-  ASSERT_TRUE(p.waitUntil([&] { return at(p, "Next", 1.930779f, -1.69f, 1e-3f); }, 2.5));
+  ASSERT_TRUE(p.waitUntil([&] { return at(p, "Next", -2.4f, 1.2f, 1e-3f); }, 2.5));
   EXPECT_TRUE(at(p, "bowl", kTableX, kTableY, 1e-4f));
   EXPECT_TRUE(p.logs(LogLevel::Error).empty());
 }
@@ -505,7 +505,7 @@ TEST_F(Fridge, TheChilledDoughShowsFrostAndMistAfterTheClock) {
            order("bfront") < order("mist");
   };
   EXPECT_TRUE(layered());
-  ASSERT_TRUE(p.waitUntil([&] { return at(p, "clock", 6.65f, 0.653393f, 1e-3f); }, 3.0));
+  ASSERT_TRUE(p.waitUntil([&] { return at(p, "clock", 11.0f, 0.653393f, 1e-3f); }, 3.0));
   p.frame();
   ASSERT_TRUE(press("closedoor"));
   ASSERT_TRUE(p.press("bowl"));
@@ -529,12 +529,12 @@ TEST_F(Fridge, TheDoorOpenedAsTheClockLeavesShowsTheBowlAndItsArrowAtOnce) {
   const auto mark = p.mark();
   ASSERT_TRUE(p.tap("closedoor"));
   ASSERT_TRUE(p.waitUntil([&] { return shown("opendoor"); }, 0.5));
-  EXPECT_TRUE(at(p, "clock", 6.65f, 0.653393f, 1e-4f));
+  EXPECT_TRUE(at(p, "clock", 11.0f, 0.653393f, 1e-4f));
   EXPECT_TRUE(shown("Arrow"));
   EXPECT_NEAR(where(p, "Arrow").x, 1.84f, 1e-4f);
   EXPECT_EQ(logsSince(mark, "in down arrow"), 1);
   p.wait(2.5);  // longer than the clock's way out
-  EXPECT_TRUE(at(p, "clock", 6.65f, 0.653393f, 1e-4f));
+  EXPECT_TRUE(at(p, "clock", 11.0f, 0.653393f, 1e-4f));
   EXPECT_NEAR(where(p, "Arrow").x, 1.84f, 1e-4f);
   EXPECT_EQ(logsSince(mark, "in down arrow"), 1);
   // Taken off the shelf, the bowl's arrow goes and stays gone.

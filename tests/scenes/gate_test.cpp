@@ -130,7 +130,7 @@ TEST_P(RateGate, OnlyTheRightAnswerOpensTheStorePageAndTheSceneStays) {
   if (road != Road::PartyRate) {
     // The back key was the question's: the exit dialog stays away, and the menu's buttons are
     // on again.
-    EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
+    EXPECT_TRUE(at(p, "ExitDialog", 14.0f, 0.0f));
     for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
     // The next back key is the menu's again.
     ASSERT_TRUE(p.back());
@@ -220,7 +220,7 @@ TEST_P(BackKeyOrder, TheBackKeyClosesTheQuestionAndOpensNothingElse) {
   ASSERT_TRUE(p.back());
   p.wait(0.4);
   EXPECT_FALSE(questionShown(p));
-  EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
+  EXPECT_TRUE(at(p, "ExitDialog", 14.0f, 0.0f));
   EXPECT_EQ(p.count("store"), 0);
 }
 

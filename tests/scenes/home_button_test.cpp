@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/json_text.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script.hpp"
-#include "platform/frontend/headless/script_player.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
+#include "scenes/level_scripts.hpp"
 #include "scenes/scene_checks.hpp"
 #include "toolkit/home_hold_button.hpp"
 #include "toolkit/touch_button.hpp"
@@ -208,27 +205,7 @@ TEST(HomeButton, NothingThePlayNeedsEverSharesItsCorner) {
           problems.insert(e.sceneName() + ": \"" + o.name() + "\" overlaps the home button");
     });
   };
-  for (const char* level : {"level1.script", "level2.script", "level3.script"}) {
-    SCOPED_TRACE(level);
-    p.restart();  // each level a new launch on the same saved progress, as the demo runs them
-    ASSERT_TRUE(p.load("selection"));
-    const fs::path file = fs::path(BAKE_ASSET_DIR) / "demo" / level;
-    std::string text;
-    ASSERT_EQ(readTextFile(file, text), FileRead::Ok) << file;
-    const ScriptParse parsed = parseScript(text, file.string());
-    ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
-    HeadlessRunner runner(p.engine());
-    ScriptPlayer script(runner.frameSeconds());
-    script.add(parsed.script);
-    while (script.beforeFrame(p.engine())) {
-      runner.frame();
-      check();
-    }
-    if (script.failed()) {
-      ADD_FAILURE() << script.error();  // the problems below say why, where they are known
-      break;
-    }
-  }
+  playLevels(p, [&](const char*, int) { check(); });
   EXPECT_EQ(stationsSeen, std::set<std::string>(std::begin(kStations), std::end(kStations)));
   for (const std::string& problem : problems) ADD_FAILURE() << problem;
 }

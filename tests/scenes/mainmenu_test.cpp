@@ -151,7 +151,7 @@ TEST_F(MainMenu, RateOpensTheStorePageAndStaysInTheMenu) {
 
 TEST_F(MainMenu, BackKeyOpensTheExitDialogOnPressAndNoGivesTheButtonsBack) {
   intro();
-  EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
+  EXPECT_TRUE(at(p, "ExitDialog", 14.0f, 0.0f));
   ASSERT_TRUE(p.backDown());
   p.wait(0.4);
   EXPECT_TRUE(at(p, "ExitDialog", 0.0f, 0.0f));
@@ -159,7 +159,7 @@ TEST_F(MainMenu, BackKeyOpensTheExitDialogOnPressAndNoGivesTheButtonsBack) {
   ASSERT_TRUE(p.backUp());
   ASSERT_TRUE(press("BtnNo"));
   p.wait(0.4);
-  EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
+  EXPECT_TRUE(at(p, "ExitDialog", 14.0f, 0.0f));
   for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
 }
 
@@ -170,7 +170,7 @@ TEST_F(MainMenu, RateInTheDialogLeavesTheMenuButtonsOffUntilBackAndNo) {
   p.wait(0.4);
   ASSERT_TRUE(press("BtnRate"));
   p.wait(0.4);
-  EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
+  EXPECT_TRUE(at(p, "ExitDialog", 14.0f, 0.0f));
   EXPECT_EQ(p.count("store"), 0);
   EXPECT_EQ(p.count("gate"), 0);
   ASSERT_TRUE(press("Play"));
@@ -189,7 +189,7 @@ TEST_F(MainMenu, BackKeyIsIgnoredOverThePrivacyNoticeAndYesQuits) {
   ASSERT_TRUE(answerGate(p));
   ASSERT_TRUE(p.back());
   p.wait(0.4);
-  EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
+  EXPECT_TRUE(at(p, "ExitDialog", 14.0f, 0.0f));
   ASSERT_TRUE(press("okBtn"));
   ASSERT_TRUE(p.back());
   p.wait(0.4);

@@ -30,8 +30,8 @@ constexpr Vec2 kRest{1.518647f, 1.437256f};
 constexpr Vec2 kBack{2.005357f, 1.0f};
 constexpr Vec2 kInBowl{-1.796518f, -0.3218112f};
 constexpr Vec2 kOutOfBowl{-1.796518f, 0.0f};
-constexpr Vec2 kGone{7.0f, -0.3218112f};
-constexpr Vec2 kNextShown{3.466926f, 0.64f};
+constexpr Vec2 kGone{11.0f, -0.3218112f};
+constexpr Vec2 kNextShown{2.9f, 1.75f};
 
 // Places for the spoon's position: inside the bowl area, inside the cups area, and clear of both.
 constexpr Vec2 kOverBowl{-2.2f, -0.5f};

@@ -33,6 +33,8 @@ constexpr Vec2 kBakedInOven{1.450671f, -0.9200239f};
 // Where the arrow points: at the tray on the table, and at the door once the baking is done.
 constexpr Vec2 kArrowAtTable{-3.12f, 0.4f};
 constexpr Vec2 kArrowAtDoor{1.44f, 0.37f};
+// Where the Next button lands: on the wall above the table, clear of the oven and its door.
+constexpr Vec2 kNextShown{-2.4f, 1.55f};
 
 constexpr int kBakedRestOrder = 8;
 
@@ -144,7 +146,7 @@ void cupbaking::shownext() {
   playEmitter(s, "d2");
   hideSprite(s, "Arrow");
   GameObject& next = s.require("Next");
-  moveTo(next, Vec2{3.466926f, 0.64f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
+  moveTo(next, kNextShown).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
   next.add<ScaleBtnEffect>();
 }
 

@@ -23,7 +23,7 @@ void cupmixing::bottelwork() {
   hideSprite(scene(), "Arrow");
   moveTo(scene().require("top"), kLidExit).delay(0.3f).time(1.0f).ease(Ease::OutElastic);
   GameObject& bottle = scene().require("bottel");
-  moveTo(bottle, kOverBowl).delay(1.0f).time(1.0f).ease(Ease::OutElastic);
+  moveTo(bottle, overBowl()).delay(1.0f).time(1.0f).ease(Ease::OutElastic);
   rotateTo(bottle, 110.72f)
       .delay(2.0f)
       .time(1.0f)

@@ -26,8 +26,9 @@ constexpr Vec2 kSpoonRest{1.518647f, 1.437256f};
 constexpr Vec2 kSpoonBack{2.005357f, 1.0f};
 constexpr Vec2 kInBowl{-1.796518f, -0.3218112f};
 constexpr Vec2 kOutOfBowl{-1.796518f, 0.0f};
-constexpr Vec2 kSpoonGone{7.0f, -0.3218112f};
-constexpr Vec2 kNextShown{3.466926f, 0.64f};
+constexpr Vec2 kSpoonGone{11.0f, -0.3218112f};
+// Where the Next button lands: above the tray, clear of the cups.
+constexpr Vec2 kNextShown{2.9f, 1.75f};
 
 // The spoon's tilt while it dips and pours, and the trigger's gentler tilt.
 constexpr float kTipped = 50.0f;

@@ -27,10 +27,12 @@ constexpr Vec2 kPanEntry{1.35f, 0.98f};
 
 // The spatula's rest beside the pan, and the point off the right edge it flies away to.
 constexpr Vec2 kSpoonRest{2.969411f, 0.9519757f};
-constexpr Vec2 kSpoonGone{7.174755f, 0.9519757f};
+constexpr Vec2 kSpoonGone{11.0f, 0.9519757f};
 
 // Where the guide arrow points at the pan while something is carried.
 constexpr Vec2 kArrowAtPan{1.53f, 0.67f};
+// Where the Next button lands: on the wall left of the pan, clear of the pan and the tray.
+constexpr Vec2 kNextShown{-3.0f, 1.1f};
 
 constexpr int kHeldOrder = 50;
 constexpr int kInPanOrder = 7;
@@ -206,7 +208,7 @@ void bakingdonut::shownext() {
 
 void bakingdonut::shownext1() {
   GameObject& next = scene().require("Next");
-  moveTo(next, Vec2{3.56f, 0.73f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
+  moveTo(next, kNextShown).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
   next.add<ScaleBtnEffect>();
 }
 

@@ -33,7 +33,8 @@ const BatterRecipe kCupBatter{.afterMilk = "addbotel1",
                               .heapAfterFlour = {0.5f, 0.4f},
                               .praiseWhenBeaten = false,
                               .nextScene = "mouldingcup",
-                              .inTheBowl = kCupBowl};
+                              .inTheBowl = kCupBowl,
+                              .pourShift = {-0.35f, 0.85f}};
 
 namespace {
 // Where the milk's surface rises to as the bottle pours, from low in the bowl behind its front
@@ -93,7 +94,7 @@ void BatterStation<Drag>::saltwork() {
   GameObject& salt = scene().require("salt");
   // The shaker stops lower over the bowl than the others pour, tilts, shakes over and over, and
   // leaves to the right.
-  moveTo(salt, Vec2{1.473721f, 0.17357849f}).delay(0.3f).time(1.0f).ease(Ease::OutElastic);
+  moveTo(salt, saltOverBowl()).delay(0.3f).time(1.0f).ease(Ease::OutElastic);
   rotateTo(salt, 100.0f).delay(1.0f).time(1.0f).ease(Ease::Linear).onComplete(*this, "addmilk");
   punchPosition(salt, {0.0f, 0.5f, 0.0f}).delay(2.0f).speed(1.0f).loop(LoopKind::Loop);
   moveTo(salt, kExit).delay(4.0f).time(1.0f).ease(Ease::InElastic).onComplete(*this, "addmilk1");
@@ -120,7 +121,7 @@ void BatterStation<Drag>::milkwork() {
   hideSprite(scene(), "Arrow");
   moveTo(scene().require("mtop"), kLidExit).delay(0.3f).time(1.0f).ease(Ease::OutElastic);
   GameObject& milk = scene().require("milk");
-  moveTo(milk, kOverBowl).delay(1.0f).time(1.0f).ease(Ease::OutElastic);
+  moveTo(milk, overBowl()).delay(1.0f).time(1.0f).ease(Ease::OutElastic);
   rotateTo(milk, 110.72f).delay(2.0f).time(1.0f).ease(Ease::Linear).onComplete(*this, "addbotel");
   scaleTo(scene().require("items"), recipe_.heapAfterMilk)
       .delay(2.5f)
@@ -161,7 +162,7 @@ void BatterStation<Drag>::flourwork() {
   hideSprite(scene(), "Arrow");
   moveTo(scene().require("ftop"), kLidExit).delay(0.3f).time(1.0f).ease(Ease::OutElastic);
   GameObject& flour = scene().require("flour");
-  moveTo(flour, kOverBowl).delay(1.0f).time(1.0f).ease(Ease::OutElastic);
+  moveTo(flour, overBowl()).delay(1.0f).time(1.0f).ease(Ease::OutElastic);
   rotateTo(flour, 70.0f).delay(2.0f).time(1.0f).ease(Ease::Linear).onComplete(*this, "startegg");
   scaleTo(scene().require("items"), recipe_.heapAfterFlour)
       .delay(2.8f)
@@ -245,7 +246,7 @@ void BatterStation<Drag>::showlayer() {
     playSceneSound(scene(), "amazing");
     hideSprite(scene(), "Arrow");
   }
-  moveTo(scene().require("beater"), Vec2{-5.553287f, 4.793426f})
+  moveTo(scene().require("beater"), Vec2{-5.553287f, 6.2f})
       .delay(1.0f)
       .time(1.0f)
       .ease(Ease::Linear)

@@ -23,6 +23,8 @@ struct BatterRecipe {
   // shows: "saltlayer", "milklayer", the donut's "sugarlayer" and "butterlayer"); the beating
   // fades them out as the batter fades in.
   std::span<const std::string_view> inTheBowl;
+  // How far the station's bowl opening lies from the donut kitchen's: the pours follow it.
+  Vec2 pourShift;
 };
 
 // The donut and the cupcake recipes.
@@ -70,13 +72,14 @@ class BatterStation : public Component {
   bool receiveShared(std::string_view name, std::optional<int> arg);
   // The ingredient pulses and can be dragged.
   void offer(std::string_view ingredient);
-  // Where the poured ingredients leave to, off the right of the table.
-  static constexpr Vec2 kExit{7.207452f, 0.7357849f};
-  // Over the bowl, where the bottles and packs pour.
-  static constexpr Vec2 kOverBowl{1.473721f, 0.7357849f};
+  // Where the poured ingredients leave to, off the right of the table and of the widest window.
+  static constexpr Vec2 kExit{10.6f, 0.7357849f};
   // Where the lids fly to.
-  static constexpr Vec2 kLidExit{7.207452f, 0.17357849f};
-  static constexpr Vec2 kEggOffLeft{-6.61f, 0.6619343f};
+  static constexpr Vec2 kLidExit{10.6f, 0.17357849f};
+  static constexpr Vec2 kEggOffLeft{-11.0f, 0.6619343f};
+  // Over the bowl, where the bottles and packs pour, and where the salt shakes.
+  Vec2 overBowl() const { return Vec2{1.473721f, 0.7357849f} + recipe_.pourShift; }
+  Vec2 saltOverBowl() const { return Vec2{1.473721f, 0.17357849f} + recipe_.pourShift; }
 
  private:
   const BatterRecipe& recipe_;

@@ -17,6 +17,8 @@ namespace bake {
 namespace {
 constexpr int kInterstitialPlacement = 3;
 constexpr Vec2 kCutterRest{2.78f, -0.32f};
+// Where the Next button lands: on the table left of the board, clear of the board and the dough.
+constexpr Vec2 kNextShown{-3.0f, -1.0f};
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -72,7 +74,7 @@ void donutcutting::bowlwork() {
       .time(3.0f)
       .ease(Ease::Linear)
       .onComplete(*this, "stopsound");
-  moveTo(bowl, Vec2{-7.5582192f, -0.2629935f}).delay(6.0f).time(1.0f).ease(Ease::OutElastic);
+  moveTo(bowl, Vec2{-11.0f, -0.2629935f}).delay(6.0f).time(1.0f).ease(Ease::OutElastic);
 }
 
 void donutcutting::playani() {
@@ -135,7 +137,7 @@ void donutcutting::adddrag() {
 
 void donutcutting::shownext() {
   GameObject& next = scene().require("Next");
-  moveTo(next, Vec2{1.69f, -0.04f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
+  moveTo(next, kNextShown).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
   next.add<ScaleBtnEffect>();
 }
 

@@ -24,9 +24,11 @@ constexpr float kMistDrift = 0.12f;
 // Where the bowl stands: on the table, and on the fridge shelf (local positions).
 constexpr Vec2 kTableRest{-2.53f, -1.66f};
 constexpr Vec2 kShelfRest{1.712672f, 0.8571721f};
+// Where the Next button lands: on the wall over the window, clear of the fridge and the bowl.
+constexpr Vec2 kNextShown{-2.4f, 1.2f};
 
 // Where the clock waits off to the right once the chilling is over.
-constexpr Vec2 kClockParked{6.65f, 0.653393f};
+constexpr Vec2 kClockParked{11.0f, 0.653393f};
 
 // The sprites of the bowl, back to front (the dough's frost and the mist over it show once the
 // dough is chilled), and their sorting orders at rest and while held (held, the bowl passes in
@@ -229,7 +231,7 @@ void fridgescene::showindi() {
 
 void fridgescene::shownext() {
   GameObject& next = scene().require("Next");
-  moveTo(next, Vec2{1.930779f, -1.69f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
+  moveTo(next, kNextShown).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
   next.add<ScaleBtnEffect>();
 }
 

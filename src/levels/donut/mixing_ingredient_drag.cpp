@@ -31,8 +31,9 @@ constexpr std::array<SortingChange, 2> kBottelDown{{{"top", 9}, {"bottel", 8}}};
 
 constexpr Vec2 kEggInBowl{-0.26f, 0.6619343f};
 
-// Rows shared by both stations, differing only in their drop area.
-constexpr IngredientRule salt(DropArea area) {
+// Rows shared by both stations, differing in their drop area and in where the things stand in
+// each kitchen.
+constexpr IngredientRule salt(DropArea area, Vec2 rest) {
   return {.name = "salt",
           .pauseOnPress = true,
           .pressOrders = kSaltUp,
@@ -41,9 +42,9 @@ constexpr IngredientRule salt(DropArea area) {
           .step = "saltwork",
           .resumeOnRelease = true,
           .releaseOrders = kSaltDown,
-          .rest = {2.244511f, -1.671394f}};
+          .rest = rest};
 }
-constexpr IngredientRule milk(DropArea area) {
+constexpr IngredientRule milk(DropArea area, Vec2 rest) {
   return {.name = "milk",
           .pauseOnPress = true,
           .pressOrders = kMilkUp,
@@ -52,9 +53,9 @@ constexpr IngredientRule milk(DropArea area) {
           .step = "milkwork",
           .resumeOnRelease = true,
           .releaseOrders = kMilkDown,
-          .rest = {2.316915f, -0.9473586f}};
+          .rest = rest};
 }
-constexpr IngredientRule flour(DropArea area) {
+constexpr IngredientRule flour(DropArea area, Vec2 rest) {
   return {.name = "flour",
           .pauseOnPress = true,
           .pressOrders = kFlourUp,
@@ -63,7 +64,7 @@ constexpr IngredientRule flour(DropArea area) {
           .step = "flourwork",
           .resumeOnRelease = true,
           .releaseOrders = kFlourDown,
-          .rest = {3.620178f, -0.8025512f}};
+          .rest = rest};
 }
 constexpr IngredientRule egg(DropArea area) {
   return {.name = "egg",
@@ -74,16 +75,16 @@ constexpr IngredientRule egg(DropArea area) {
           .releaseOrders = kEggOrder,
           .rest = {-3.61f, 0.6619343f}};
 }
-constexpr IngredientRule beater(DropArea area) {
+constexpr IngredientRule beater(DropArea area, Vec2 inBowl) {
   // The beater keeps its collider: its touch button starts the beating once it is in the bowl.
   return {.name = "beater",
           .area = area,
-          .placeAt = Vec2{0.09f, 0.13f},
+          .placeAt = inBowl,
           .keepsCollider = true,
           .step = "onbtn",
           .rest = {3.31f, 0.3f}};
 }
-constexpr IngredientRule bottel(std::optional<DropArea> area) {
+constexpr IngredientRule bottel(std::optional<DropArea> area, Vec2 rest) {
   return {.name = "bottel",
           .pauseOnPress = true,
           .pressOrders = kBottelUp,
@@ -92,13 +93,13 @@ constexpr IngredientRule bottel(std::optional<DropArea> area) {
           .step = "bottelwork",
           .resumeOnRelease = true,
           .releaseOrders = kBottelDown,
-          .rest = {3.656381f, -1.345578f}};
+          .rest = rest};
 }
 
 constexpr std::array<IngredientRule, 8> kDonutRules{{
-    salt(kDonutBowl),
-    milk(kDonutBowl),
-    flour(kDonutBowl),
+    salt(kDonutBowl, {2.244511f, -1.671394f}),
+    milk(kDonutBowl, {2.316915f, -0.9473586f}),
+    flour(kDonutBowl, {3.620178f, -0.8025512f}),
     egg(kDonutBowl),
     {.name = "sugarbowl",
      .area = kDonutBowlLow,
@@ -110,18 +111,19 @@ constexpr std::array<IngredientRule, 8> kDonutRules{{
      .placeAt = Vec2{0.56f, 0.7357849f},
      .step = "butterwork",
      .rest = {3.033473f, -1.262312f}},
-    beater(kDonutBowl),
+    beater(kDonutBowl, {0.09f, 0.13f}),
     // The donut batter has no bottle of its own to pour: it can be carried, never poured.
-    bottel(std::nullopt),
+    bottel(std::nullopt, {3.656381f, -1.345578f}),
 }};
 
 constexpr std::array<IngredientRule, 6> kCupRules{{
-    salt(kCupBowl),
-    milk(kCupBowl),
-    flour(kCupBowl),
-    bottel(kCupBowl),
+    // The cupcake kitchen's bowl stands smaller and higher, its four things apart on the table.
+    salt(kCupBowl, {2.05f, -1.6f}),
+    milk(kCupBowl, {2.95f, -1.4f}),
+    flour(kCupBowl, {-2.45f, -1.4f}),
+    bottel(kCupBowl, {3.85f, -1.45f}),
     egg(kCupBowlWide),
-    beater(kCupBowlWide),
+    beater(kCupBowlWide, {0.35f, 1.35f}),
 }};
 
 void setOrders(Scene& scene, std::span<const SortingChange> orders) {

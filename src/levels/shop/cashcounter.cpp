@@ -22,16 +22,16 @@ namespace {
 
 // Where a customer stands at the counter, and where one walking off ends up (world).
 constexpr Vec2 kAtCounter{-0.19f, -0.19f};
-constexpr Vec2 kWalkedOff{6.298376f, 0.2436791f};
+constexpr Vec2 kWalkedOff{10.8f, 0.2436791f};
 // The box at the counter and away with the customer (local; the box sits at the root).
 constexpr Vec2 kBoxAtCounter{3.117968f, 0.19f};
-constexpr Vec2 kBoxAway{6.88f, 0.19f};
+constexpr Vec2 kBoxAway{11.0f, 0.19f};
 constexpr Vec2 kBoxScale{0.7f, 0.9f};
 // The customer's note: where it is held out, and where it goes into the till (local).
 constexpr Vec2 kNoteHeldOut{0.54f, -0.17f};
 constexpr Vec2 kNoteInTill{-0.85f, -2.63f};
 // Where the treats wait off the counter between customers (local, at the root).
-constexpr Vec2 kParked{0.46f, -4.24f};
+constexpr Vec2 kParked{0.46f, -5.5f};
 constexpr Vec2 kNextShown{3.56f, 0.73f};
 // Where a note of change lands: in the paws of the customer at the counter (world), and how
 // small it gets on the way, taken in.
