@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/content/json_text.hpp"
+#include "platform/frontend/headless/monkey_invariants.hpp"
 #include "platform/frontend/headless/script.hpp"
 #include "support/hurried_child.hpp"
 #include "support/test_player.hpp"
@@ -104,6 +105,7 @@ struct LevelPlay {
   std::vector<int> visits;  // the scene visit each command began in
   int gestures = 0;         // hurried gestures made
   std::string problem;
+  std::string rule;  // the first of the monkey's station rules the play broke
 };
 
 LevelPlay playLevel(const Level& level, Hurry hurry, int station,
@@ -115,8 +117,13 @@ LevelPlay playLevel(const Level& level, Hurry hurry, int station,
   p.restart();  // so the store reads the progress written above
   LevelPlay play;
   if (!p.load("selection")) return play;
+  // The monkey's rules watch too, none of them awaited: a clean play breaks none, and a hurried
+  // one that goes wrong says which.
+  InvariantWatch rules(p.engine(), gameInvariants());
+  rules.onScene(p.engine().sceneName());
   HurriedChild child(p, hurry, station, /*seed=*/static_cast<std::uint64_t>(station) + 1);
-  play.problem = child.play(levelCommands(level), cleanVisits);
+  play.problem = child.play(levelCommands(level), cleanVisits, [&] { rules.afterFrame(); });
+  play.rule = rules.problem();
   play.visits = child.visits();
   play.gestures = child.gestures();
   play.outcome = outcomeOf(p.trace(), kMeantRepeats);
@@ -150,6 +157,7 @@ TEST(HurriedChildClean, EachLevelScriptPlaysCleanlyThroughItsStations) {
     for (const auto& v : clean.outcome.visits) seen.push_back(v.scene);
     EXPECT_EQ(seen, scenes[level]);
     EXPECT_TRUE(clean.outcome.errors.empty()) << clean.outcome.errors.front();
+    EXPECT_EQ(clean.rule, "");
   }
 }
 
@@ -170,6 +178,7 @@ TEST_P(HurriedChildTest, EndsAsTheCleanPlayEnds) {
   }
   std::vector<std::string> wrong = outcomeDifferences(clean.outcome, hurried.outcome);
   if (!hurried.problem.empty()) wrong.insert(wrong.begin(), "the play stopped: " + hurried.problem);
+  if (!hurried.rule.empty()) wrong.push_back(hurried.rule);
   std::string report;
   for (const auto& line : wrong) report += "\n  " + line;
   if (const KnownFault* known = knownFault(c)) {

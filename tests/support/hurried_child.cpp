@@ -158,6 +158,7 @@ bool HurriedChild::hurrying() const {
 
 void HurriedChild::frame() {
   runner_->frame();
+  if (afterFrame_) afterFrame_();
 }
 
 double HurriedChild::nextDelay() {
@@ -304,8 +305,10 @@ std::string HurriedChild::dragUntilTaken(const ScriptCommand& drag) {
 }
 
 std::string HurriedChild::play(const std::vector<ScriptCommand>& commands,
-                               const std::vector<int>* cleanVisits) {
+                               const std::vector<int>* cleanVisits,
+                               std::function<void()> afterFrame) {
   Engine& e = player_.engine();
+  afterFrame_ = std::move(afterFrame);
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const ScriptCommand& c = commands[i];
     if (cleanVisits && i < cleanVisits->size()) {

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -77,8 +78,10 @@ class HurriedChild {
 
   // Plays the commands to the end. `cleanVisits` (from a clean run's visits()) keeps each
   // command to its scene, as above. Returns the problem that stopped the play, empty if none.
+  // `afterFrame` (may be empty) runs after every frame.
   std::string play(const std::vector<ScriptCommand>& commands,
-                   const std::vector<int>* cleanVisits = nullptr);
+                   const std::vector<int>* cleanVisits = nullptr,
+                   std::function<void()> afterFrame = {});
   // The scene visit in which each command began (-1: left out).
   const std::vector<int>& visits() const { return began_; }
   // How many hurried gestures it made (second taps, early grabs, taps of a burst).
@@ -110,6 +113,7 @@ class HurriedChild {
   std::set<const void*> tapped_;     // the buttons tapped in the animation under way
   std::vector<std::string> burst_;   // buttons still to tap in the burst under way
   std::vector<int> began_;
+  std::function<void()> afterFrame_;
   int stepsRun_ = 0;
   int gestures_ = 0;
 };
