@@ -60,23 +60,17 @@ const KnownFault kKnownFaults[] = {
      "the second tap on Next lands in the fridge's first moment and opens its door: the bowl "
      "never goes onto the shelf (setbowl does not run) and shownext runs twice"},
     {"donutmixing", Hurry::EarlyDrags,
-     "the flour grabbed while it slides in is dropped but its step never follows (no flourwork): "
-     "the egg, sugar, butter and beater never come"},
+     "the sugar bowl grabbed while it slides in keeps its slide after the drop: it goes back "
+     "beside the bowl"},
     {"donutcutting", Hurry::EarlyDrags,
-     "the cutter grabbed during its slide-in keeps that slide: only two of the three cuts are "
-     "taken (showdonut and adddrag run twice), and Next never comes"},
+     "the cutter grabbed during its slide-in keeps that slide, paused, after each cut: the next "
+     "release resumes it"},
     {"donutbaking", Hurry::DoubleTaps,
      "the second tap on Next lands in the decoration's first moment and opens a choice bar: the "
      "script's own bar tap then closes it"},
-    {"donutbaking", Hurry::EarlyDrags,
-     "donuts grabbed as they slide in: the stove's onbtn and startbox never run and the spatula "
-     "never comes"},
-    {"cupmixing", Hurry::EarlyDrags,
-     "the flour grabbed while it slides in is dropped but its step never follows (no flourwork): "
-     "the egg and the beater never come"},
-    {"mouldingcup", Hurry::EarlyDrags,
-     "the spoon grabbed again as soon as it is back: three of the six pours are taken (showspoon, "
-     "workspoon and their steps run three times), and Next never comes"},
+    {"cashcounter", Hurry::EarlyDrags,
+     "a treat grabbed while it slides onto the counter and packed keeps that slide, which pulls "
+     "it out of the box again"},
     {"cashcounter", Hurry::DoubleTaps,
      "the 100 note tapped again while it flies: btn100 and close100 run 6 times for 4 customers"},
     {"cashcounter", Hurry::ButtonBursts,
@@ -106,6 +100,7 @@ struct LevelPlay {
   int gestures = 0;         // hurried gestures made
   std::string problem;
   std::string rule;  // the first of the monkey's station rules the play broke
+  std::vector<std::string> notes;
 };
 
 LevelPlay playLevel(const Level& level, Hurry hurry, int station,
@@ -127,6 +122,8 @@ LevelPlay playLevel(const Level& level, Hurry hurry, int station,
   play.visits = child.visits();
   play.gestures = child.gestures();
   play.outcome = outcomeOf(p.trace(), kMeantRepeats);
+  play.outcome.rests = child.rests();
+  play.notes = child.notes();
   return play;
 }
 
@@ -179,6 +176,7 @@ TEST_P(HurriedChildTest, EndsAsTheCleanPlayEnds) {
   std::vector<std::string> wrong = outcomeDifferences(clean.outcome, hurried.outcome);
   if (!hurried.problem.empty()) wrong.insert(wrong.begin(), "the play stopped: " + hurried.problem);
   if (!hurried.rule.empty()) wrong.push_back(hurried.rule);
+  wrong.insert(wrong.end(), hurried.notes.begin(), hurried.notes.end());
   std::string report;
   for (const auto& line : wrong) report += "\n  " + line;
   if (const KnownFault* known = knownFault(c)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/frontend/headless/headless_runner.hpp"
 #include "platform/frontend/headless/script_player.hpp"
@@ -10,6 +11,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/tween/tween.hpp"
+#include "toolkit/drag_frame.hpp"
 #include "toolkit/touch_button.hpp"
 
 namespace bake {
@@ -21,14 +23,19 @@ constexpr double kSceneQuietSeconds = 0.25;
 // The second of a double tap comes this long after the first, at the most and at the least.
 constexpr double kEchoMin = 0.1;
 constexpr double kEchoMax = 0.8;
+// How far inside the screen's edges a child's finger presses, in world units.
+constexpr float kEdgeMargin = 0.15f;
+// A child's fastest: a new press comes at least this long after the last release.
+constexpr double kQuickestGap = 0.1;
 // How long a command meant for the next scene waits for the hurried run to get there.
 constexpr double kSceneWaitSeconds = 60.0;
 constexpr double kTimeSlack = 1e-6;
-// A drop refused because it came too early is tried again, this many times at the most, once the
-// object has settled (within this long) back within this distance of where it was grabbed.
+// A grab that came too early is tried again, this many times at the most, once the object has
+// settled (or this long has passed).
 constexpr int kDragAttempts = 5;
+// The sound every drag of the game plays when its drop is refused.
+constexpr std::string_view kRefusalSound = "chun";
 constexpr double kSettleSeconds = 3.0;
-constexpr float kBackWhereItWas = 0.3f;
 
 // The world point a script target names now: an object's collider centre (or its position).
 std::optional<Vec2> worldOf(Engine& engine, const ScriptTarget& target) {
@@ -110,6 +117,30 @@ std::vector<std::string> outcomeDifferences(const PlayOutcome& clean, const Play
                         (hn == 1 ? " time" : " times") + ", the clean run " + std::to_string(cn));
     }
   }
+  // Where the grabbed things ended, in the visits both runs looked at (a hurried run looks at its
+  // station only).
+  constexpr float kSamePlace = 0.05f;
+  auto place = [](const RestPlace& r) {
+    if (!r.active) return std::string("hidden");
+    char text[64];
+    std::snprintf(text, sizeof text, "at (%.2f, %.2f)", static_cast<double>(r.at.x),
+                  static_cast<double>(r.at.y));
+    return std::string(text);
+  };
+  for (const auto& [visit, places] : hurried.rests) {
+    const auto c = clean.rests.find(visit);
+    if (c == clean.rests.end() || static_cast<std::size_t>(visit) >= hurried.visits.size())
+      continue;
+    for (const auto& [name, h] : places) {
+      const auto ci = c->second.find(name);
+      if (ci == c->second.end()) continue;
+      const RestPlace& cp = ci->second;
+      if (cp.moving || h.moving) continue;
+      if (cp.active == h.active && (!h.active || (cp.at - h.at).length() <= kSamePlace)) continue;
+      lines.push_back(hurried.visits[static_cast<std::size_t>(visit)].scene + ": \"" + name +
+                      "\" ends " + place(h) + ", in the clean run " + place(cp));
+    }
+  }
   if (clean.settings != hurried.settings) {
     std::string s;
     for (const auto& v : hurried.settings) s += " " + v;
@@ -135,6 +166,7 @@ class HurriedChild::SceneWatch : public EngineObserver {
               std::optional<int> /*arg*/) override {
     ++child_.stepsRun_;
   }
+  void onSoundPlayed(const SoundPlayed& s) override { child_.sounds_.push_back(s.source); }
 
  private:
   Engine& engine_;
@@ -159,6 +191,20 @@ bool HurriedChild::hurrying() const {
 void HurriedChild::frame() {
   runner_->frame();
   if (afterFrame_) afterFrame_();
+  if (station_ >= 0 && visit_ != station_) return;  // only the hurried station is compared
+  Scene& scene = player_.engine().scene();
+  const auto* tweens = player_.engine().findSystem<TweenRunner>();
+  for (const std::string& name : grabbed_) {
+    const GameObject* o = scene.findAny(name);
+    RestPlace& r = rests_[visit_][name];
+    r = {};
+    if (!o) continue;
+    r.active = o->activeInHierarchy();
+    r.at = o->position().xy();
+    if (tweens)
+      for (const Tween* t : tweens->tweensOf(*o))
+        if (t->started && !t->paused && !t->finished) r.moving = true;
+  }
 }
 
 double HurriedChild::nextDelay() {
@@ -177,18 +223,40 @@ std::string HurriedChild::run(ScriptCommand command) {
   return script_->failed() ? script_->error() : std::string();
 }
 
-bool HurriedChild::pressable(const std::string& name) {
+std::optional<Vec2> HurriedChild::grabPoint(const std::string& name, bool atCentre) {
   Engine& e = player_.engine();
   GameObject* o = e.scene().find(name);
-  if (!o || !o->live()) return false;
+  if (!o || !o->live()) return std::nullopt;
   const auto* box = o->get<BoxCollider>();
-  if (!box || !box->enabled()) return false;
-  std::string problem;
-  const auto at = ScriptPlayer::aim(e, ScriptTarget{name, {}}, problem);
   Camera* camera = Camera::main(e);
-  if (!at || !camera) return false;
-  const std::vector<RayHit> hits = raycastColliders(e, camera->screenRay(*at));
-  return !hits.empty() && &hits.front().collider->gameObject() == o;
+  if (!box || !box->enabled() || !camera) return std::nullopt;
+  // The part of the collider on the screen (a child grabs what shows of a thing sliding in),
+  // kept a little inside the screen's edges; its middle.
+  const Vec2 screen = e.screenSize();
+  const Vec2 low = camera->screenToWorld({0.0f, 0.0f, 0.0f}).xy() + Vec2{kEdgeMargin, kEdgeMargin};
+  const Vec2 high =
+      camera->screenToWorld({screen.x, screen.y, 0.0f}).xy() - Vec2{kEdgeMargin, kEdgeMargin};
+  Vec2 from = box->worldCorners()[0];
+  Vec2 to = from;
+  for (const Vec2& c : box->worldCorners()) {
+    from = {std::min(from.x, c.x), std::min(from.y, c.y)};
+    to = {std::max(to.x, c.x), std::max(to.y, c.y)};
+  }
+  from = {std::max(from.x, low.x), std::max(from.y, low.y)};
+  to = {std::min(to.x, high.x), std::min(to.y, high.y)};
+  if (from.x > to.x || from.y > to.y) return std::nullopt;
+  const Vec2 centre = box->worldCenter().xy();
+  if (atCentre && (centre.x < from.x || centre.x > to.x || centre.y < from.y || centre.y > to.y))
+    return std::nullopt;
+  const Vec2 at = atCentre ? centre : (from + to) * 0.5f;
+  const Vec3 s = camera->worldToScreen({at.x, at.y, 0.0f});
+  const std::vector<RayHit> hits = raycastColliders(e, camera->screenRay({s.x, s.y}));
+  if (hits.empty() || &hits.front().collider->gameObject() != o) return std::nullopt;
+  return at;
+}
+
+bool HurriedChild::pressable(const std::string& name, bool atCentre) {
+  return grabPoint(name, atCentre).has_value();
 }
 
 void HurriedChild::burstIfAnimating() {
@@ -220,7 +288,7 @@ void HurriedChild::burstIfAnimating() {
   });
 }
 
-std::string HurriedChild::wait(double seconds, const ScriptCommand* nextDrag) {
+void HurriedChild::wait(double seconds, const ScriptCommand* nextDrag) {
   Engine& e = player_.engine();
   const double paid = std::min(seconds, debt_);
   debt_ -= paid;
@@ -234,30 +302,27 @@ std::string HurriedChild::wait(double seconds, const ScriptCommand* nextDrag) {
   for (;;) {
     if (hurry_ == Hurry::ButtonBursts && hurrying()) burstIfAnimating();
     if (!burst_.empty()) {
-      const std::string name = burst_.back();
+      const auto at = worldOf(e, ScriptTarget{burst_.back(), {}});
       burst_.pop_back();
-      GameObject* o = e.scene().find(name);
-      const auto at = o ? worldOf(e, ScriptTarget{name, {}}) : std::nullopt;
-      if (at) {
-        ScriptCommand tap;
-        tap.op = ScriptOp::Tap;
-        tap.target = {"", *at};
-        tap.file = "button burst";
-        // A button that moved off the screen since the burst began is not tapped.
-        ++gestures_;
-        if (run(std::move(tap)).empty()) continue;
-        script_->clearError();
-      }
+      if (!at) continue;
+      ScriptCommand tap;
+      tap.op = ScriptOp::Tap;
+      tap.target = {"", *at};
+      tap.file = "button burst";
+      ++gestures_;
+      if (!run(std::move(tap)).empty()) script_->clearError();  // it has left the screen since
+      const double gapEnds = e.time().game + kQuickestGap;
+      while (e.time().game + kTimeSlack < gapEnds) frame();
       continue;
     }
     if (elapsed() + kTimeSlack >= seconds) break;
-    if (nextDrag && hurry_ == Hurry::EarlyDrags && hurrying() &&
-        pressable(nextDrag->op == ScriptOp::Drag ? nextDrag->name : nextDrag->target.name))
+    if (nextDrag && hurry_ == Hurry::EarlyDrags && hurrying() && elapsed() >= kQuickestGap &&
+        (nextDrag->op == ScriptOp::Drag ? pressable(nextDrag->name, false)
+                                        : pressable(nextDrag->target.name, true)))
       break;
     frame();
   }
   debt_ += std::max(0.0, elapsed() - seconds);
-  return {};
 }
 
 std::string HurriedChild::tapTwice(const ScriptCommand& tap) {
@@ -281,26 +346,72 @@ std::string HurriedChild::tapTwice(const ScriptCommand& tap) {
 
 std::string HurriedChild::dragUntilTaken(const ScriptCommand& drag) {
   Engine& e = player_.engine();
+  auto takesDrags = [&] {
+    const GameObject* o = e.scene().find(drag.name);
+    const auto* d = o ? o->get<DragFrame>() : nullptr;
+    return d && d->enabled();
+  };
   for (int attempt = 0;; ++attempt) {
-    GameObject* o = e.scene().find(drag.name);
-    const Vec2 from = o ? o->position().xy() : Vec2{};
+    // A press on an object that takes no drag yet does nothing: the child presses again until it
+    // does, which is the first frame it does.
+    const double ready = e.time().game + kSceneWaitSeconds;
+    while (!takesDrags() && e.time().game < ready) frame();
     const int stepsBefore = stepsRun_;
+    sounds_.clear();
     ++gestures_;
-    if (std::string problem = run(drag); !problem.empty()) return problem;
-    // Grabbed too early, a drop may be refused: the object goes back where it was, and no step
-    // takes it. The child tries again once it has stopped moving.
+    // The moves under way when the child grabs (the slide in): the grab or the drop must end them,
+    // or they carry the object off again once it is put down.
     const auto* tweens = e.findSystem<TweenRunner>();
+    std::vector<std::pair<const Tween*, std::uint64_t>> slides;
+    if (GameObject* o = e.scene().find(drag.name); o && tweens) {
+      for (const Tween* t : tweens->tweensOf(*o))
+        if ((t->kind == TweenKind::Move || t->kind == TweenKind::MoveLocal) &&
+            t->loop == LoopKind::None && !t->finished)
+          slides.emplace_back(t, t->createdFrame);
+    }
+    // Pressed where it shows, and carried so that it arrives where the script carries it.
+    GameObject* grabbed = e.scene().find(drag.name);
+    const std::optional<Vec2> at = grabPoint(drag.name, false);
+    const std::optional<Vec2> to = worldOf(e, drag.target);
+    if (!grabbed || !at || !to) {
+      if (std::string problem = run(drag); !problem.empty()) return problem;
+    } else {
+      const Vec2 offset = *at - grabbed->get<BoxCollider>()->worldCenter().xy();
+      ScriptCommand press = drag;
+      press.op = ScriptOp::Press;
+      press.target = {"", *at};
+      ScriptCommand move = drag;
+      move.op = ScriptOp::Move;
+      move.target = {"", *to + offset};
+      ScriptCommand release = drag;
+      release.op = ScriptOp::Release;
+      for (ScriptCommand* c : {&press, &move, &release})
+        if (std::string problem = run(*c); !problem.empty()) return problem;
+    }
+    if (GameObject* o = e.scene().find(drag.name); o && tweens && !slides.empty()) {
+      for (const Tween* t : tweens->tweensOf(*o)) {
+        const bool before = std::find(slides.begin(), slides.end(),
+                                      std::make_pair(t, t->createdFrame)) != slides.end();
+        if (before && !t->finished) {
+          notes_.push_back(e.sceneName() + ": \"" + drag.name + "\" keeps the move it had when " +
+                           "grabbed" + (t->paused ? " (paused)" : "") + " after its drag ended");
+          break;
+        }
+      }
+    }
+    // A drop refused for coming too early plays the refusal and runs no step: the child tries
+    // again once the object has settled.
     const double until = e.time().game + kSettleSeconds;
     auto moving = [&] {
       GameObject* now = e.scene().find(drag.name);
       return now && tweens && !tweens->tweensOf(*now).empty();
     };
     while (moving() && e.time().game < until) frame();
-    o = e.scene().find(drag.name);
-    const bool refused = stepsRun_ == stepsBefore && o && pressable(drag.name) &&
-                         (o->position().xy() - from).length() < kBackWhereItWas;
+    const bool refused =
+        stepsRun_ == stepsBefore &&
+        std::find(sounds_.begin(), sounds_.end(), kRefusalSound) != sounds_.end() &&
+        pressable(drag.name, false);
     if (!refused || attempt + 1 >= kDragAttempts) return {};
-    --gestures_;
   }
 }
 
@@ -309,6 +420,12 @@ std::string HurriedChild::play(const std::vector<ScriptCommand>& commands,
                                std::function<void()> afterFrame) {
   Engine& e = player_.engine();
   afterFrame_ = std::move(afterFrame);
+  for (const ScriptCommand& c : commands) {
+    const std::string& name = c.op == ScriptOp::Drag ? c.name : c.target.name;
+    if ((c.op == ScriptOp::Drag || c.op == ScriptOp::Press) && !name.empty() &&
+        std::find(grabbed_.begin(), grabbed_.end(), name) == grabbed_.end())
+      grabbed_.push_back(name);
+  }
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const ScriptCommand& c = commands[i];
     if (cleanVisits && i < cleanVisits->size()) {
@@ -330,9 +447,11 @@ std::string HurriedChild::play(const std::vector<ScriptCommand>& commands,
     if (hurrying() && (grab || c.op == ScriptOp::Tap)) {
       // A hurried child is early everywhere after: what the script presses next may not be
       // there yet, and the child waits for it to come.
-      const std::string& name = grab && c.op == ScriptOp::Drag ? c.name : c.target.name;
+      // A tap or press is played at the object's centre, as written; a drag grabs what shows.
+      const std::string& name = c.op == ScriptOp::Drag ? c.name : c.target.name;
+      const bool atCentre = c.op != ScriptOp::Drag || hurry_ != Hurry::EarlyDrags;
       const double until = e.time().game + kSceneWaitSeconds;
-      while (!name.empty() && !pressable(name) && e.time().game < until) frame();
+      while (!name.empty() && !pressable(name, atCentre) && e.time().game < until) frame();
     }
     if (c.op == ScriptOp::Wait) {
       const ScriptCommand* next = nullptr;
@@ -340,7 +459,7 @@ std::string HurriedChild::play(const std::vector<ScriptCommand>& commands,
         if (commands[j].op != ScriptOp::Wait) next = &commands[j];
       const bool beforeGrab = next && (next->op == ScriptOp::Drag ||
                                        (next->op == ScriptOp::Press && !next->target.name.empty()));
-      problem = wait(c.seconds, beforeGrab ? next : nullptr);
+      wait(c.seconds, beforeGrab ? next : nullptr);
     } else if (c.op == ScriptOp::Tap && hurry_ == Hurry::DoubleTaps && hurrying()) {
       problem = tapTwice(c);
     } else if (c.op == ScriptOp::Drag && hurry_ == Hurry::EarlyDrags && hurrying()) {

@@ -6,8 +6,9 @@
 //                        quarter second: by then the second tap would be a new one);
 //   Hurry::EarlyDrags    a drag (or a press on an object) does not wait the script's waits before
 //                        it: its object is pressed as soon as it is on the screen with a live
-//                        collider that takes the press; a drop refused for being early (no step
-//                        ran, the object went back) is tried again once the object has settled;
+//                        collider that takes the press; a grab that came too early (the object
+//                        had no drag yet, or refused the drop with its release sound, and no
+//                        step took it) is tried again once the object has settled;
 //   Hurry::ButtonBursts  while the script waits and an animation runs (a move, scale or turn that
 //                        does not loop), every visible live button is tapped, once in each
 //                        animation.
@@ -29,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,8 +54,19 @@ struct SceneVisit {
   std::map<std::string, int> steps;
 };
 
+// Where a grabbed object was when its scene ended: what the child last saw of it. One still
+// moving then (the child went on before it arrived) is not compared.
+struct RestPlace {
+  bool active = false;
+  bool moving = false;
+  Vec2 at;
+};
+
 struct PlayOutcome {
-  std::vector<SceneVisit> visits;     // every scene load, in order
+  std::vector<SceneVisit> visits;  // every scene load, in order
+  // Per visit (by number), each object the script grabs: where it was in the visit's last frame
+  // (from the scene, not the trace: HurriedChild::rests()).
+  std::map<int, std::map<std::string, RestPlace>> rests;
   std::vector<std::string> settings;  // "key=value" of every save, in order
   std::vector<std::string> errors;    // error lines
 };
@@ -84,6 +97,11 @@ class HurriedChild {
                    std::function<void()> afterFrame = {});
   // The scene visit in which each command began (-1: left out).
   const std::vector<int>& visits() const { return began_; }
+  // Where each object the commands grab was in the last frame of each visit.
+  const std::map<int, std::map<std::string, RestPlace>>& rests() const { return rests_; }
+  // Faults seen on the way that the outcome does not show: a grabbed object that keeps the move
+  // it had when grabbed (its slide in) after the drag ends, so it is carried off again.
+  const std::vector<std::string>& notes() const { return notes_; }
   // How many hurried gestures it made (second taps, early grabs, taps of a burst).
   int gestures() const { return gestures_; }
 
@@ -92,10 +110,14 @@ class HurriedChild {
   bool hurrying() const;
   void frame();
   std::string run(ScriptCommand command);
-  std::string wait(double seconds, const ScriptCommand* nextDrag);
+  // A wait of the script, less what hurried gestures took; cut short before a grab (EarlyDrags).
+  void wait(double seconds, const ScriptCommand* nextDrag);
   std::string tapTwice(const ScriptCommand& tap);
   std::string dragUntilTaken(const ScriptCommand& drag);
-  bool pressable(const std::string& name);
+  // Where a finger grabs the object now: the middle of what shows of its live collider (or its
+  // centre, which must show), if the press there reaches it.
+  std::optional<Vec2> grabPoint(const std::string& name, bool atCentre);
+  bool pressable(const std::string& name, bool atCentre);
   void burstIfAnimating();
   double nextDelay();
 
@@ -113,8 +135,12 @@ class HurriedChild {
   std::set<const void*> tapped_;     // the buttons tapped in the animation under way
   std::vector<std::string> burst_;   // buttons still to tap in the burst under way
   std::vector<int> began_;
+  std::vector<std::string> grabbed_;
+  std::vector<std::string> notes_;  // the names the commands grab
+  std::map<int, std::map<std::string, RestPlace>> rests_;
   std::function<void()> afterFrame_;
   int stepsRun_ = 0;
+  std::vector<std::string> sounds_;  // sources played since the last grab
   int gestures_ = 0;
 };
 
