@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct Case {
   const char* station;
   Hurry hurry;
 };
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.station << ", " << hurryName(c.hurry);
+}
 
 // Hurried plays the game does not hold up under yet, each with what goes wrong. Such a case runs
 // and is skipped while it still fails as described; once it ends like the clean run it fails, so
