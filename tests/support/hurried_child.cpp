@@ -344,6 +344,40 @@ std::string HurriedChild::tapTwice(const ScriptCommand& tap) {
   return {};
 }
 
+std::vector<HurriedChild::Slide> HurriedChild::slidesOf(const std::string& name) {
+  std::vector<Slide> slides;
+  Engine& e = player_.engine();
+  const auto* tweens = e.findSystem<TweenRunner>();
+  GameObject* o = e.scene().find(name);
+  if (!o || !tweens) return slides;
+  for (const Tween* t : tweens->tweensOf(*o))
+    if ((t->kind == TweenKind::Move || t->kind == TweenKind::MoveLocal) &&
+        t->loop == LoopKind::None && !t->finished)
+      slides.push_back({t, t->createdFrame});
+  return slides;
+}
+
+std::string HurriedChild::carry(const ScriptCommand& drag) {
+  // Pressed where it shows, and carried so that it arrives where the script carries it.
+  Engine& e = player_.engine();
+  GameObject* grabbed = e.scene().find(drag.name);
+  const std::optional<Vec2> at = grabPoint(drag.name, false);
+  const std::optional<Vec2> to = worldOf(e, drag.target);
+  if (!grabbed || !at || !to) return run(drag);
+  const Vec2 offset = *at - grabbed->get<BoxCollider>()->worldCenter().xy();
+  ScriptCommand press = drag;
+  press.op = ScriptOp::Press;
+  press.target = {"", *at};
+  ScriptCommand move = drag;
+  move.op = ScriptOp::Move;
+  move.target = {"", *to + offset};
+  ScriptCommand release = drag;
+  release.op = ScriptOp::Release;
+  for (ScriptCommand* c : {&press, &move, &release})
+    if (std::string problem = run(*c); !problem.empty()) return problem;
+  return {};
+}
+
 std::string HurriedChild::dragUntilTaken(const ScriptCommand& drag) {
   Engine& e = player_.engine();
   auto takesDrags = [&] {
@@ -361,46 +395,18 @@ std::string HurriedChild::dragUntilTaken(const ScriptCommand& drag) {
     ++gestures_;
     // The moves under way when the child grabs (the slide in): the grab or the drop must end them,
     // or they carry the object off again once it is put down.
-    const auto* tweens = e.findSystem<TweenRunner>();
-    std::vector<std::pair<const Tween*, std::uint64_t>> slides;
-    if (GameObject* o = e.scene().find(drag.name); o && tweens) {
-      for (const Tween* t : tweens->tweensOf(*o))
-        if ((t->kind == TweenKind::Move || t->kind == TweenKind::MoveLocal) &&
-            t->loop == LoopKind::None && !t->finished)
-          slides.emplace_back(t, t->createdFrame);
-    }
-    // Pressed where it shows, and carried so that it arrives where the script carries it.
-    GameObject* grabbed = e.scene().find(drag.name);
-    const std::optional<Vec2> at = grabPoint(drag.name, false);
-    const std::optional<Vec2> to = worldOf(e, drag.target);
-    if (!grabbed || !at || !to) {
-      if (std::string problem = run(drag); !problem.empty()) return problem;
-    } else {
-      const Vec2 offset = *at - grabbed->get<BoxCollider>()->worldCenter().xy();
-      ScriptCommand press = drag;
-      press.op = ScriptOp::Press;
-      press.target = {"", *at};
-      ScriptCommand move = drag;
-      move.op = ScriptOp::Move;
-      move.target = {"", *to + offset};
-      ScriptCommand release = drag;
-      release.op = ScriptOp::Release;
-      for (ScriptCommand* c : {&press, &move, &release})
-        if (std::string problem = run(*c); !problem.empty()) return problem;
-    }
-    if (GameObject* o = e.scene().find(drag.name); o && tweens && !slides.empty()) {
-      for (const Tween* t : tweens->tweensOf(*o)) {
-        const bool before = std::find(slides.begin(), slides.end(),
-                                      std::make_pair(t, t->createdFrame)) != slides.end();
-        if (before && !t->finished) {
-          notes_.push_back(e.sceneName() + ": \"" + drag.name + "\" keeps the move it had when " +
-                           "grabbed" + (t->paused ? " (paused)" : "") + " after its drag ended");
-          break;
-        }
-      }
+    const std::vector<Slide> slides = slidesOf(drag.name);
+    if (std::string problem = carry(drag); !problem.empty()) return problem;
+    for (const Slide& kept : slidesOf(drag.name)) {
+      if (std::find(slides.begin(), slides.end(), kept) == slides.end()) continue;
+      notes_.push_back(e.sceneName() + ": \"" + drag.name + "\" keeps the move it had when " +
+                       "grabbed" + (kept.tween->paused ? " (paused)" : "") +
+                       " after its drag ended");
+      break;
     }
     // A drop refused for coming too early plays the refusal and runs no step: the child tries
     // again once the object has settled.
+    const auto* tweens = e.findSystem<TweenRunner>();
     const double until = e.time().game + kSettleSeconds;
     auto moving = [&] {
       GameObject* now = e.scene().find(drag.name);

@@ -5,10 +5,12 @@
 //                        once the screen has moved on to another scene for more than its first
 //                        quarter second: by then the second tap would be a new one);
 //   Hurry::EarlyDrags    a drag (or a press on an object) does not wait the script's waits before
-//                        it: its object is pressed as soon as it is on the screen with a live
-//                        collider that takes the press; a grab that came too early (the object
-//                        had no drag yet, or refused the drop with its release sound, and no
-//                        step took it) is tried again once the object has settled;
+//                        it: the object is grabbed where it shows as soon as part of it is on
+//                        the screen with a live collider that takes the press and a drag to
+//                        take it (the child presses until it does); a drop refused with the
+//                        release sound, no step taking it, is tried again once the object has
+//                        settled; and a grabbed object that keeps the slide it had when grabbed
+//                        after the drag ends (so it is carried off again) is noted (notes());
 //   Hurry::ButtonBursts  while the script waits and an animation runs (a move, scale or turn that
 //                        does not loop), every visible live button is tapped, once in each
 //                        animation.
@@ -20,10 +22,12 @@
 // hurried run has already left is left out (the child skipped ahead, say by tapping Next while it
 // flew in), and one meant for a scene the hurried run has not reached yet waits for it.
 //
+// No gesture comes sooner than a child's quickest (0.1 s after the last release).
+//
 // outcomeOf() sums a trace up as what a child would call the outcome (the scenes in order, each
-// visit's steps and the count of each, the saved values, the error lines), and
-// outcomeDifferences() names what a hurried run did otherwise. The trace must carry the "step"
-// events (TestPlayerOptions::traceSteps).
+// visit's steps and the count of each, the saved values, the error lines; rests() adds where the
+// grabbed things ended), and outcomeDifferences() names what a hurried run did otherwise. The trace
+// must carry the "step" events (TestPlayerOptions::traceSteps).
 #pragma once
 
 #include <cstdint>
@@ -44,6 +48,7 @@ namespace bake {
 
 class HeadlessRunner;
 class ScriptPlayer;
+struct Tween;
 
 enum class Hurry { None, DoubleTaps, EarlyDrags, ButtonBursts };
 std::string hurryName(Hurry hurry);
@@ -114,6 +119,16 @@ class HurriedChild {
   void wait(double seconds, const ScriptCommand* nextDrag);
   std::string tapTwice(const ScriptCommand& tap);
   std::string dragUntilTaken(const ScriptCommand& drag);
+  // An early drag's press, glide and release.
+  std::string carry(const ScriptCommand& drag);
+  // The object's moves that do not loop, as they run now (a tween and the frame it was made in,
+  // so that a later tween in the same place is another).
+  struct Slide {
+    const Tween* tween;
+    std::uint64_t made;
+    bool operator==(const Slide&) const = default;
+  };
+  std::vector<Slide> slidesOf(const std::string& name);
   // Where a finger grabs the object now: the middle of what shows of its live collider (or its
   // centre, which must show), if the press there reaches it.
   std::optional<Vec2> grabPoint(const std::string& name, bool atCentre);
