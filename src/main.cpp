@@ -40,6 +40,7 @@ struct Options {
   std::string monkeyText;  // --monkey N: play N random events
   std::uint64_t monkey = 0;
   std::string trace;
+  bool traceSteps = false;  // the trace has a "step" event for every step run by message
   std::string seedText = "1";
   std::uint64_t seed = 1;
   bool freshSeed = false;  // chosen at this launch, not given
@@ -169,7 +170,8 @@ int runMonkey(const Options& o) {
     engine = std::make_unique<bake::Engine>();
     engine->setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
     if (traceFile.is_open())
-      trace = std::make_unique<bake::TraceWriter>(*engine, &traceFile, false);
+      trace = std::make_unique<bake::TraceWriter>(*engine, &traceFile, false,
+                                                  bake::TraceOptions{o.traceSteps});
     listen(*engine);
     bake::setupEngine(*engine, config, registry);
     if (o.noGate)
@@ -238,7 +240,9 @@ int run(const Options& o) {
   });
   // Listening before setup, so catalogue problems are in the trace too.
   std::unique_ptr<bake::TraceWriter> trace;
-  if (traceFile.is_open()) trace = std::make_unique<bake::TraceWriter>(engine, &traceFile, false);
+  if (traceFile.is_open())
+    trace = std::make_unique<bake::TraceWriter>(engine, &traceFile, false,
+                                                bake::TraceOptions{o.traceSteps});
 
   bake::ComponentRegistry registry;
   bake::registerGame(registry);
@@ -330,6 +334,9 @@ int main(int argc, char** argv) {
       ->type_name("N");
   cli.add_option("--trace", o.trace, "Write the game's events as JSON Lines to this file")
       ->type_name("OUT.jsonl");
+  cli.add_flag("--trace-steps", o.traceSteps,
+               "With --trace: also write each step the game runs by message (buttons, finished "
+               "moves, timed calls) as a \"step\" event");
   CLI::Option* seedOption =
       cli.add_option("--seed", o.seedText,
                      "Seed of the game's random numbers (default: 1 with --headless, a fresh "
@@ -365,6 +372,7 @@ int main(int argc, char** argv) {
     const int code = cli.exit(e);
     return code == 0 ? 0 : kExitUsage;
   }
+  if (o.traceSteps && o.trace.empty()) return usageError("--trace-steps needs a --trace file");
   if (!parseSeed(o.seedText, o.seed))
     return usageError("--seed: \"" + o.seedText + "\" is not a whole number from 0 to " +
                       std::to_string(UINT64_MAX));

@@ -156,12 +156,40 @@ TEST_F(Cli, BadOptionsAreUsageErrors) {
       {{"--headless"}, "--headless needs a --script"},
       {{"--headless", "--script", script.string(), "--trace", (dir_ / "no/such/t.jsonl").string()},
        "cannot write the trace file"},
+      {{"--headless", "--script", script.string(), "--trace-steps"},
+       "--trace-steps needs a --trace"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     const Outcome o = run(c.args);
     EXPECT_EQ(o.code, 2) << o.err;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  }
+}
+
+// The steps a button's tap runs are in the trace when asked for, right after what the step did,
+// and only then: other traces stay as they were.
+TEST_F(Cli, TraceStepsAddsAStepEventForEachStepRunByMessage) {
+  const fs::path script = write("l1.txt", "wait 0.5\ntap l1\nwait 0.5\n");
+  for (const bool steps : {false, true}) {
+    SCOPED_TRACE(steps ? "--trace-steps" : "without");
+    const fs::path trace = dir_ / (steps ? "steps.jsonl" : "plain.jsonl");
+    std::vector<std::string> args = {"--headless", "--script", script.string(), "--start-scene",
+                                     "selection",  "--trace",  trace.string()};
+    if (steps) args.push_back("--trace-steps");
+    const Outcome o = run(args);
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::vector<nlohmann::json> found;
+    for (const auto& e : readTrace(trace))
+      if (e["event"] == "step") found.push_back(e);
+    if (!steps) {
+      EXPECT_TRUE(found.empty()) << found.front().dump();
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]["object"], "LevelSelection");
+    EXPECT_EQ(found[0]["name"], "step1");
+    EXPECT_EQ(found[0]["arg"], 1);
   }
 }
 

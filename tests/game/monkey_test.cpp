@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "levels/register_game.hpp"
+#include "platform/content/engine_setup.hpp"
 #include "platform/frontend/headless/headless_runner.hpp"
 #include "platform/frontend/headless/monkey.hpp"
+#include "platform/frontend/headless/monkey_invariants.hpp"
 #include "platform/frontend/headless/script.hpp"
 #include "platform/frontend/headless/script_player.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/camera.hpp"
+#include "shell/game_manager.hpp"
 #include "support/program_run.hpp"
 #include "support/test_player.hpp"
 
@@ -240,6 +244,60 @@ TEST(MonkeyGestures, AreAChildsAndTheirPressesOnObjectsLandOnThem) {
   }
   for (const std::string kind : {"tap", "tap_object", "drag", "drag_object", "long_press", "back"})
     EXPECT_GT(kinds[kind], 0) << kind;
+}
+
+// The stations' rules, held in the run itself (a table of its own here, over the scene whose
+// button's step meets a missing object): a step run more often than a rule allows stops the run
+// with a report naming the rule, the step and the count; a rule awaiting a fix is only noted
+// after the summary, and the run plays on.
+TEST(MonkeyRules, ABrokenRuleStopsTheRunUnlessItsFaultIsAwaited) {
+  constexpr StepLimit kTwice[] = {{"Menu.okBtn", 2}};
+  const SceneInvariants table[] = {{"missing", kTwice, {}, {}}};
+  const AwaitedFix awaited[] = {{"missing: Menu.okBtn", "a fixture's fault"}};
+  ComponentRegistry registry;
+  registerGame(registry);
+  for (const bool awaiting : {false, true}) {
+    SCOPED_TRACE(awaiting ? "awaiting its fix" : "a new fault");
+    ScratchFolder data;
+    std::unique_ptr<Engine> engine;
+    MonkeyConfig config;
+    config.events = 300;
+    config.seed = 5;
+    config.startScene = "missing";
+    config.invariants = table;
+    config.awaiting =
+        awaiting ? std::span<const AwaitedFix>(awaited) : std::span<const AwaitedFix>();
+    {
+      MonkeyRun run(config, [&](const std::function<void(Engine&)>& listen) {
+        engine.reset();
+        resetProcessState();
+        engine = std::make_unique<Engine>();
+        listen(*engine);
+        EngineConfig setup;
+        setup.sceneFolder = monkeyScenes();
+        setup.dataFolder = data.path();
+        setupEngine(*engine, setup, registry);
+        if (!engine->loadSceneNow("missing")) return MonkeyLaunch{};
+        return MonkeyLaunch{engine.get(), nullptr};
+      });
+      const bool ok = run.play();
+      if (awaiting) {
+        EXPECT_TRUE(ok) << run.report();
+        EXPECT_NE(run.report().find("\n  known fault met (awaiting its fix): missing: Menu.okBtn"),
+                  std::string::npos)
+            << run.report();
+      } else {
+        EXPECT_FALSE(ok);
+        EXPECT_NE(run.report().find("problem: a rule of \"missing\" broken: Menu.okBtn ran 3 "
+                                    "times in one visit; it runs at most 2"),
+                  std::string::npos)
+            << run.report();
+        EXPECT_NE(run.report().find("the last events as script lines"), std::string::npos);
+      }
+    }
+    engine.reset();
+    resetProcessState();
+  }
 }
 
 }  // namespace

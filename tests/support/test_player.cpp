@@ -94,7 +94,8 @@ void TestPlayer::start() {
   engine_ = std::make_unique<Engine>();
   engine_->setScreenSize(options_.screen);
   // Listening before setup, so catalogue problems are in the trace.
-  trace_ = std::make_unique<TraceWriter>(*engine_, nullptr, true);
+  trace_ =
+      std::make_unique<TraceWriter>(*engine_, nullptr, true, TraceOptions{options_.traceSteps});
   EngineConfig config;
   config.dataFolder = dataFolder_;
   config.seed = options_.seed;

@@ -53,6 +53,8 @@ struct TestPlayerOptions {
   // Where settings.json lives; empty: a new temporary folder, removed with the player.
   std::filesystem::path dataFolder;
   Vec2 screen{1280.0f, 720.0f};
+  // The trace's "step" events (every step run by message), off as in the game's traces.
+  bool traceSteps = false;
 };
 
 class TestPlayer {

@@ -23,14 +23,15 @@ function comparable(events) {
 }
 
 // Plays a script with `bakeshop --headless` (seed 1); `data` is its data folder (a new one when
-// not given) and `start` the start scene.
-function nativeTrace(scriptFile, { data, start } = {}) {
+// not given), `start` the start scene, and `steps` adds the trace's "step" events.
+function nativeTrace(scriptFile, { data, start, steps } = {}) {
   const trace = path.join(work, path.basename(scriptFile) + ".jsonl");
   const shots = fs.mkdtempSync(path.join(work, "shots-"));
   const args = ["--headless", "--script", scriptFile, "--trace", trace, "--seed", "1",
                 "--data-dir", data || fs.mkdtempSync(path.join(work, "data-")),
                 "--screenshot-dir", shots];
   if (start) args.push("--start-scene", start);
+  if (steps) args.push("--trace-steps");
   execFileSync(native, args, {
     stdio: ["ignore", "ignore", "pipe"],
     maxBuffer: 64 << 20,
@@ -125,15 +126,19 @@ test("the main menu and level 1's batter station play as natively, and look like
 
 // The level scripts the native game tests play, one after the other on one saved progress: in
 // the page each is a new load of the page, so level 2 and 3 open only if the page kept what the
-// last one saved. Probes (positions, colours, which buttons are live) are compared too.
+// last one saved. Probes (positions, colours, which buttons are live) and the steps the game runs
+// by message are compared too.
 test("the three level scripts play as natively, one page load after the other", async () => {
   const data = fs.mkdtempSync(path.join(work, "levels-"));
   const context = await browser.createBrowserContext();
   try {
     for (const level of ["level1", "level2", "level3"]) {
       const file = path.join(repo, "assets/demo", level + ".script");
-      const expected = nativeTrace(file, { data, start: "selection" }).map((e) => JSON.stringify(e));
-      const run = await pageRun(`assets/demo/${level}.script`, { query: "&start-scene=selection", context });
+      const expected = nativeTrace(file, { data, start: "selection", steps: true })
+        .map((e) => JSON.stringify(e));
+      assert.ok(expected.some((e) => e.startsWith('{"event":"step"')), `${level}: no step events`);
+      const run = await pageRun(`assets/demo/${level}.script`,
+                                { query: "&start-scene=selection&steps=1", context });
       expectSameTrace(expected, run.trace.map((e) => JSON.stringify(e)), level);
     }
   } finally {

@@ -52,12 +52,15 @@ bool Engine::send(GameObject& target, std::string_view name, std::optional<int> 
   bool answered = false;
   for (Component* c : comps) {
     if (c->removed()) continue;
+    bool ran = false;
     try {
-      answered = c->receive(name, arg) || answered;
+      ran = c->receive(name, arg);
     } catch (const std::exception& e) {
-      answered = true;
+      ran = true;
       logFailure(e);
     }
+    if (ran) noteStep(target, name, arg);
+    answered = answered || ran;
   }
   if (!answered)
     log_.error("no component of \"" + target.name() + "\" answers the message \"" +
@@ -73,10 +76,15 @@ bool Engine::send(Component& target, std::string_view name, std::optional<int> a
     answered = true;
     logFailure(e);
   }
+  if (answered) noteStep(target.gameObject(), name, arg);
   if (!answered && !target.removed())
     log_.error(std::string(target.typeName()) + " on \"" + target.gameObject().name() +
                "\" has no step \"" + std::string(name) + "\"");
   return answered;
+}
+
+void Engine::noteStep(const GameObject& target, std::string_view name, std::optional<int> arg) {
+  events_.each([&](EngineObserver& o) { o.onStep(target.name(), name, arg); });
 }
 
 void Engine::wake(Component& c) {

@@ -133,8 +133,9 @@ class Engine {
   const std::string& sceneName() const { return sceneName_; }
   const std::optional<std::string>& pendingScene() const { return pendingScene_; }
 
-  // Messages by name. Every component of the object that has the step runs it; when none has it
-  // the miss is logged. Returns whether any component answered.
+  // Messages by name. Every component of the object that has the step runs it, and observers hear
+  // of each run (onStep); when none has it the miss is logged. Returns whether any component
+  // answered.
   bool send(GameObject& target, std::string_view name, std::optional<int> arg = {});
   bool send(Component& target, std::string_view name, std::optional<int> arg = {});
 
@@ -188,6 +189,8 @@ class Engine {
   void notifyComponentRemoved(Component& c);
 
  private:
+  // Tells the observers that a step of `target` ran (send's one place for it).
+  void noteStep(const GameObject& target, std::string_view name, std::optional<int> arg);
   void startAndUpdate();
   void runTimedCalls();
   void runRoutines();

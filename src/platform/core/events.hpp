@@ -2,7 +2,9 @@
 // can a test. Every hook has an empty default, so a listener overrides only what it records.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bake {
@@ -39,6 +41,11 @@ class EngineObserver {
   virtual void onMissingObject(const std::string& /*what*/) {}
   // The grown-ups' question: "open", then "passed" (right answer) or "closed" (anything else).
   virtual void onGate(const std::string& /*state*/) {}
+  // A named step ran through the engine's messages (a button's message, a tween's completion, a
+  // timed call, a drag handing its drop on): one call per component that answered, after the
+  // step, also when it stopped at an error.
+  virtual void onStep(const std::string& /*object*/, std::string_view /*name*/,
+                      std::optional<int> /*arg*/) {}
 };
 
 // Fans every event out to the listeners in the order they were added.

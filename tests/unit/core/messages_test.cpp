@@ -107,5 +107,36 @@ TEST(MissingObject, IsAnnouncedToObserversJustBeforeItsLogLine) {
   e.events().remove(&listener);
 }
 
+// Observers hear of every step a message ran, after it ran: once per component that answered,
+// with the message's number, also when the step stopped at a missing object (sent to an object
+// or to one component); a name nobody answers ran nothing.
+TEST(Messages, ObserversHearOfEachStepThatRan) {
+  struct Listener : EngineObserver {
+    std::vector<std::string>* seen;
+    explicit Listener(std::vector<std::string>* s) : seen(s) {}
+    void onStep(const std::string& object, std::string_view name, std::optional<int> arg) override {
+      seen->push_back("step " + object + "." + std::string(name) +
+                      (arg ? "/" + std::to_string(*arg) : std::string()));
+    }
+  };
+  Engine e;
+  std::vector<std::string> seen;
+  Listener listener(&seen);
+  e.events().add(&listener);
+  auto& o = e.scene().create("o");
+  o.add<Recorder>(&seen, "a");
+  auto& b = o.add<Recorder>(&seen, "b");
+  seen.clear();
+  e.send(o, "ping");
+  e.send(o, "number", 3);
+  e.send(b, "fail");
+  e.send(o, "nosuchstep");
+  e.send(b, "nosuchstep");
+  EXPECT_EQ(seen, (std::vector<std::string>{"a:ping", "step o.ping", "b:ping", "step o.ping",
+                                            "a:number 3", "step o.number/3", "b:number 3",
+                                            "step o.number/3", "b:fail begins", "step o.fail"}));
+  e.events().remove(&listener);
+}
+
 }  // namespace
 }  // namespace bake::test

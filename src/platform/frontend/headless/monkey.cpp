@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/frontend/headless/monkey_invariants.hpp"
 #include "platform/frontend/headless/script.hpp"
 #include "platform/frontend/headless/script_player.hpp"
 #include "platform/frontend/headless/trace_writer.hpp"
@@ -225,11 +226,12 @@ void listenForSanitizerDeath() {
 
 }  // namespace
 
-// Listens to one launch: the scenes it visits and the first error line that is not a step's
-// missing object.
+// Listens to one launch: the scenes it visits, the first error line that is not a step's
+// missing object, and the stations' rules (monkey_invariants).
 class MonkeyRun::Watch : public EngineObserver {
  public:
-  Watch(Engine& engine, MonkeyRun& run) : engine_(&engine), run_(&run) {
+  Watch(Engine& engine, MonkeyRun& run)
+      : engine_(&engine), run_(&run), rules_(engine, run.config_.invariants, run.config_.awaiting) {
     engine.events().add(this);
     sink_ = engine.log().addSink(
         [this](LogLevel level, const std::string& text) { onLog(level, text); });
@@ -244,7 +246,9 @@ class MonkeyRun::Watch : public EngineObserver {
   void onScene(const std::string& name) override { run_->sceneLoaded(name); }
   void onMissingObject(const std::string& what) override { missing_ = what; }
 
-  const std::string& problem() const { return problem_; }
+  const std::string& problem() const { return problem_.empty() ? rules_.problem() : problem_; }
+  void afterFrame() { rules_.afterFrame(); }
+  const std::vector<std::string>& known() const { return rules_.known(); }
 
  private:
   void onLog(LogLevel level, const std::string& text) {
@@ -259,6 +263,7 @@ class MonkeyRun::Watch : public EngineObserver {
   int sink_ = -1;
   std::optional<std::string> missing_;
   std::string problem_;
+  InvariantWatch rules_;
 };
 
 // A frame that never ends cannot report itself: this thread watches the frames and, when one
@@ -326,6 +331,10 @@ MonkeyRun::~MonkeyRun() {
 
 void MonkeyRun::detach() {
   player_.reset();
+  if (watch_) {
+    for (const std::string& k : watch_->known())
+      if (std::find(known_.begin(), known_.end(), k) == known_.end()) known_.push_back(k);
+  }
   watch_.reset();
 }
 
@@ -457,6 +466,7 @@ bool MonkeyRun::play() {
       return fault("an exception of an unknown type left the frame");
     }
     watchdog_->frameEnds();
+    watch_->afterFrame();
     const double took = std::chrono::duration<double>(Clock::now() - started).count();
     ++frames_;
     slowest_ = std::max(slowest_, took);
@@ -489,6 +499,9 @@ bool MonkeyRun::play() {
   // never in the trace, which stays the same from run to run.
   s << "), " << seconds(gameSeconds_) << " game seconds, " << frames_ << " frames, slowest "
     << static_cast<int>(std::ceil(slowest_ * 1000.0)) << " ms";
+  // Faults already known, met on the way: one line each, after the summary.
+  detach();
+  for (const std::string& k : known_) s << "\n  known fault met (awaiting its fix): " << k;
   report_ = s.str();
   activeRun = nullptr;
   return true;

@@ -2,8 +2,8 @@
 // and on objects that take touches, drags, long presses, the back key) at a child's pace, writes
 // each one as script lines, and the ScriptPlayer plays them, so hit-testing is the game's own and
 // every gesture can be replayed with --script. The run stops at the first fault (an exception, an
-// error log line other than a step's missing object, a frame that hangs) with a report of what
-// led to it.
+// error log line other than a step's missing object, a rule of a station broken (see
+// monkey_invariants.hpp), a frame that hangs) with a report of what led to it.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/random.hpp"
+#include "platform/frontend/headless/monkey_invariants.hpp"
 
 namespace bake {
 
@@ -50,6 +51,9 @@ struct MonkeyConfig {
   float frameSeconds = 1.0f / 60.0f;
   // A frame that takes longer than this (wall time) counts as a hang.
   double frameLimitSeconds = 0.7;
+  // The rules random play must never break, per scene.
+  std::span<const SceneInvariants> invariants = gameInvariants();
+  std::span<const AwaitedFix> awaiting = gameRulesAwaitingFixes();
 };
 
 // A launch of the game to play on: its engine, with the start scene loaded, and the trace
@@ -108,6 +112,7 @@ class MonkeyRun {
   double slowest_ = 0.0;             // wall seconds of the slowest frame
   std::deque<Played> recent_;        // the last events, oldest first
   std::vector<std::string> scenes_;  // scenes visited, in the order first seen
+  std::vector<std::string> known_;   // awaited fixes whose faults were met, over all launches
   std::string report_;
   // The watchdog reads what a report needs from its own thread while a frame hangs: the recent
   // events and the current scene are guarded by this lock.

@@ -29,8 +29,8 @@ nlohmann::ordered_json colorJson(const Color& c) {
 
 }  // namespace
 
-TraceWriter::TraceWriter(Engine& engine, std::ostream* out, bool keep)
-    : engine_(&engine), out_(out), keep_(keep) {
+TraceWriter::TraceWriter(Engine& engine, std::ostream* out, bool keep, TraceOptions options)
+    : engine_(&engine), out_(out), keep_(keep), options_(options) {
   engine.events().add(this);
   sink_ =
       engine.log().addSink([this](LogLevel level, const std::string& text) { onLog(level, text); });
@@ -103,6 +103,13 @@ void TraceWriter::onQuit() {
 
 void TraceWriter::onGate(const std::string& state) {
   emit({{"event", "gate"}, {"state", state}});
+}
+
+void TraceWriter::onStep(const std::string& object, std::string_view name, std::optional<int> arg) {
+  if (!options_.steps) return;
+  nlohmann::ordered_json e{{"event", "step"}, {"object", object}, {"name", std::string(name)}};
+  if (arg) e["arg"] = *arg;
+  emit(std::move(e));
 }
 
 void TraceWriter::onLog(LogLevel level, const std::string& text) {

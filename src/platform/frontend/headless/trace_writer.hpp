@@ -1,6 +1,8 @@
 // The trace: every event the engine reports (scene loads, log lines, sounds, particles, ads,
 // settings, store links, quitting, the grown-ups' question) and script probes, one JSON object each
 // with "t" (game seconds) and "frame". Written as JSON Lines to a stream, kept in memory, or both.
+// The steps that run through the engine's messages are written only when asked for
+// (TraceOptions::steps): a level runs several hundred, which most uses of a trace do not need.
 #pragma once
 
 #include <iosfwd>
@@ -13,11 +15,17 @@
 
 namespace bake {
 
+struct TraceOptions {
+  // {"event":"step","object":...,"name":...} (with "arg" where the message carried a number) for
+  // every step run through the engine's messages.
+  bool steps = false;
+};
+
 class TraceWriter : public EngineObserver {
  public:
   // Listens to the engine's events and log until destroyed. `out` (may be null) gets one line a
   // event, flushed at once; `keep` keeps the events in memory for events().
-  TraceWriter(Engine& engine, std::ostream* out, bool keep);
+  TraceWriter(Engine& engine, std::ostream* out, bool keep, TraceOptions options = {});
   ~TraceWriter() override;
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
@@ -44,6 +52,7 @@ class TraceWriter : public EngineObserver {
   void onStore(const std::string& url) override;
   void onQuit() override;
   void onGate(const std::string& state) override;
+  void onStep(const std::string& object, std::string_view name, std::optional<int> arg) override;
   void onLog(LogLevel level, const std::string& text);
 
  private:
@@ -54,6 +63,7 @@ class TraceWriter : public EngineObserver {
   Engine* engine_;
   std::ostream* out_;
   bool keep_;
+  TraceOptions options_;
   bool good_ = true;
   int sink_ = -1;
   std::vector<nlohmann::json> events_;

@@ -6,7 +6,8 @@
 // Query parameters: ?script=FILE plays an input script (a path under assets/, or a file the page
 // fetched) at the headless front end's fixed step of 1/60 s, with its trace in the console and in
 // window.bakeTrace; &fast=1 plays several steps per animation frame; ?trace=1 traces a game
-// played by hand; ?seed=N, ?start-scene=NAME; ?measure=1 hands each frame's time to the page.
+// played by hand; &steps=1 adds the trace's "step" events; ?seed=N, ?start-scene=NAME; ?measure=1
+// hands each frame's time to the page.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -121,7 +122,8 @@ bool Page::start() {
   fast_ = queryParameter("fast") == "1";
   measure_ = queryParameter("measure") == "1";
   if (scripted_ || queryParameter("trace") == "1")
-    trace_ = std::make_unique<TraceWriter>(engine_, &traceStream_, false);
+    trace_ = std::make_unique<TraceWriter>(engine_, &traceStream_, false,
+                                           TraceOptions{queryParameter("steps") == "1"});
 
   std::optional<Script> script;
   if (scripted_) {
