@@ -63,23 +63,9 @@ const KnownFault kKnownFaults[] = {
     {"donutmixing", Hurry::DoubleTaps,
      "the second tap on Next lands in the fridge's first moment and opens its door: the bowl "
      "never goes onto the shelf (setbowl does not run) and shownext runs twice"},
-    {"donutmixing", Hurry::EarlyDrags,
-     "the sugar bowl grabbed while it slides in keeps its slide after the drop: it goes back "
-     "beside the bowl"},
-    {"donutcutting", Hurry::EarlyDrags,
-     "the cutter grabbed during its slide-in keeps that slide, paused, after each cut: the next "
-     "release resumes it"},
     {"donutbaking", Hurry::DoubleTaps,
      "the second tap on Next lands in the decoration's first moment and opens a choice bar: the "
      "script's own bar tap then closes it"},
-    {"cashcounter", Hurry::EarlyDrags,
-     "a treat grabbed while it slides onto the counter and packed keeps that slide, which pulls "
-     "it out of the box again"},
-    {"cashcounter", Hurry::DoubleTaps,
-     "the 100 note tapped again while it flies: btn100 and close100 run 6 times for 4 customers"},
-    {"cashcounter", Hurry::ButtonBursts,
-     "the 100 note tapped during its own flight: btn100 and close100 run 16 times for 4 "
-     "customers"},
 };
 
 const KnownFault* knownFault(const Case& c) {

@@ -3,6 +3,7 @@
 // the chilled bowl goes back to the table and Next asks for the cutting station. Plus the drop
 // areas' edges, releases outside them, the open door tapped before the bowl is in, which door
 // takes a press where both lie, and a second visit starting unchilled.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -421,6 +422,26 @@ TEST_F(Fridge, TheOpenDoorTappedBeforeTheBowlIsInStillChillsTheDough) {
   ASSERT_TRUE(p.release());
   ASSERT_TRUE(p.waitUntil([&] { return at(p, "Next", -2.4f, 1.2f, 1e-3f); }, 2.5));
   EXPECT_TRUE(at(p, "bowl", kTableX, kTableY, 1e-4f));
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty());
+}
+
+// Shut before the bowl went in, then opened again once the clock ran out: the bowl still has one
+// drag, so picking it up drops it on the table once, with one cheer and one Next.
+TEST_F(Fridge, TheDoorOpenedAgainAfterAnEmptyChillGivesTheBowlOneDrag) {
+  ASSERT_TRUE(press("closedoor"));
+  ASSERT_TRUE(press("opendoor"));
+  ASSERT_TRUE(p.waitUntil([&] { return chilled(); }, 15.0));
+  p.wait(2.0);  // the clock slides away, and the shut door is live again
+  ASSERT_TRUE(press("closedoor"));
+  const auto mark = p.mark();
+  ASSERT_TRUE(p.press("bowl"));
+  p.frame();
+  ASSERT_TRUE(p.release());
+  p.wait(2.5);
+  const auto sounds = soundsSince(mark);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "didit"), 1)
+      << ::testing::PrintToString(sounds);
+  EXPECT_TRUE(at(p, "Next", -2.4f, 1.2f, 1e-3f));
   EXPECT_TRUE(p.logs(LogLevel::Error).empty());
 }
 

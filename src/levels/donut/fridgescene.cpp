@@ -149,12 +149,17 @@ void fridgescene::closebtn() {
       GameObject& clock = s.require("clock");
       stopTweens(clock);
       clock.setPosition({kClockParked.x, kClockParked.y, clock.position().z});
-      showindi();
+      // The step the clock's exit would have run, run now (and traced like any step).
+      engine().send(*this, "showindi");
     }
     showSprite(s, "Arrow");
     hideSprite(s, "Arrow1");
   }
-  s.require("bowl").add<fridge_drag>();
+  // One drag on the bowl, however often the door is opened: shut again before the bowl went in,
+  // the door's next opening would otherwise give the bowl a second one, and each drop would run
+  // twice.
+  GameObject& bowl = s.require("bowl");
+  if (!bowl.get<fridge_drag>()) bowl.add<fridge_drag>();
   hideSprite(s, "closedoor");
   showSprite(s, "opendoor");
 }

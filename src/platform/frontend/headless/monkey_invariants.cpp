@@ -77,17 +77,6 @@ constexpr SceneInvariants kGame[] = {
     {"cupbaking", kCupBaking, {}, {}},       {"cashcounter", kCashCounter, kCounter, kPacking},
 };
 
-// Faults of today's game that break the rules above.
-constexpr AwaitedFix kAwaiting[] = {
-    {"fridgescene: FridgeScene.shownext",
-     "the fridge can be shut before the bowl is in it; the clock runs, and the door's next tap "
-     "adds "
-     "a second drag to the bowl, whose drop onto the table then runs twice"},
-    {"cashcounter: CashCounter.btn100",
-     "the 100 note stays live while it flies into the till: a second tap flies it again"},
-    {"cashcounter: CashCounter.close100", "follows from the 100 note's second flight"},
-};
-
 std::string stepName(const std::string& object, std::string_view name) {
   return object + "." + std::string(name);
 }
@@ -99,7 +88,9 @@ std::span<const SceneInvariants> gameInvariants() {
 }
 
 std::span<const AwaitedFix> gameRulesAwaitingFixes() {
-  return kAwaiting;
+  // No known fault of the game breaks the rules today; a fault found and not yet mended is
+  // listed here (the rule's report line, and why) so that the monkey runs note it and go on.
+  return {};
 }
 
 InvariantWatch::InvariantWatch(Engine& engine, std::span<const SceneInvariants> table,
