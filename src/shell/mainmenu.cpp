@@ -54,7 +54,7 @@ void mainmenu::update() {
   if (bar.step(engine(), 1)) engine().loadScene("selection");
 }
 
-bool mainmenu::idle() {
+bool mainmenu::idle() const {
   return !bar.isok && !(privacyBtnCheck && privacyBtnCheck->activeSelf()) &&
          !ParentalGate::openIn(scene()) && !ExitDialog::shownIn(scene());
 }

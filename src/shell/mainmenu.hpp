@@ -40,7 +40,7 @@ class mainmenu : public Component {
   void openPrivacy();  // the notice's own step, once the grown-ups' question is answered
   // Whether nothing is under way: the bar is not filling, and the question, the notice and the
   // exit dialog are all closed.
-  bool idle();
+  bool idle() const;
 };
 
 }  // namespace bake

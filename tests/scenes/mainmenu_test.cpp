@@ -134,7 +134,7 @@ TEST_F(MainMenu, TapsAndTheBackKeyWhileTheBarFillsStartNothingElse) {
     q.wait(6.0);
     ASSERT_TRUE(q.tap("Play"));
     const double t0 = q.engine().time().game;
-    double dialogX = 10.0f;
+    double dialogX = 10.0;
     for (const Tap& t : c.taps) {
       while (q.engine().time().game - t0 < t.after) {
         q.frame();
