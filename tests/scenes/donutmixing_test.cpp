@@ -247,6 +247,30 @@ TEST_F(DonutMixing, TheEggBoxAnswersOneTapOnly) {
   EXPECT_EQ(p.object("egg")->getAll<donut_drag>().size(), 1u);
 }
 
+// A hurried child grabs the egg the moment a strip of it shows beside its leaving box: the box's
+// collider is its picture, so the shown part already takes the press, and the egg goes in.
+TEST_F(DonutMixing, TheEggIsTakenTheMomentItShowsBesideItsLeavingBox) {
+  pourUntilTheEggBox();
+  ASSERT_TRUE(p.tap("eggopen"));
+  const float eggRight = where(p, "egg").x + p.object("egg")->require<BoxCollider>().size.x / 2;
+  const float boxHalf = p.object("eggopen")->require<BoxCollider>().size.x / 2;
+  float boxRight = 0.0f;
+  ASSERT_TRUE(p.waitUntil(
+      [&] {
+        boxRight = where(p, "eggopen").x + boxHalf;
+        return boxRight < eggRight - 0.1f;
+      },
+      3.0));
+  const auto mark = p.mark();
+  ASSERT_TRUE(p.press((boxRight + eggRight) / 2, where(p, "egg").y));
+  ASSERT_TRUE(p.moveTo(kBowlX, kBowlY, 0.3));
+  ASSERT_TRUE(p.release());
+  p.wait(1.0);
+  EXPECT_TRUE(sounded("eggsound", mark)) << "the egg was not taken";
+  EXPECT_FALSE(sounded("chun", mark));
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty());
+}
+
 // A child does not wait for the dishes and the beater to arrive: each is taken while it still
 // slides in. It follows the finger, not the slide, and once dropped in the bowl it stays where the
 // drop put it while it pours (the beater while it beats): the slide-in is over for good.

@@ -138,6 +138,38 @@ TEST(Selection, ChoosingALevelHidesTheBannerSetsLvAndAsksForItsFirstScene) {
   }
 }
 
+// A hurried child: the level tapped twice, or another level right behind it. The level tapped
+// first loads, once.
+TEST(Selection, ALevelTappedTwiceOrWithAnotherRightBehindLoadsOnce) {
+  struct Case {
+    const char* first;
+    const char* then;
+    double behind;
+    const char* scene;
+  };
+  const Case cases[] = {
+      {"l1", "l1", 0.1, "donutmixing"},  {"l2", "l2", 0.4, "cupmixing"},
+      {"l3", "l3", 0.8, "cashcounter"},  {"l1", "l2", 0.03, "donutmixing"},
+      {"l3", "l1", 0.06, "cashcounter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + ", then " + c.then);
+    TestPlayer p;
+    open(p, 1, 1);
+    const auto mark = p.mark();
+    ASSERT_TRUE(p.tap(c.first));
+    p.wait(c.behind);
+    // The first choice may have loaded its level already: then there is nothing to tap.
+    if (p.engine().sceneName() == "selection") {
+      ASSERT_TRUE(p.tap(c.then));
+    }
+    p.wait(0.5);
+    EXPECT_EQ(traceSince(p, mark, "scene", "name"), std::vector<std::string>{c.scene});
+    EXPECT_EQ(GameManager::Instance().lv, std::stoi(c.first + 1));
+    EXPECT_FALSE(p.hasError(""));
+  }
+}
+
 TEST(Selection, BackKeyReturnsToTheMenuOnRelease) {
   TestPlayer p;
   open(p, 0, 0);

@@ -100,7 +100,10 @@ void finalscene::showbtns() {
   }
 }
 
+// A press on home or replay that began just before the rate button's question opened leads
+// nowhere: the question is answered (or closed) first.
 void finalscene::homebtn() {
+  if (ParentalGate::openIn(scene())) return;
   engine().loadScene("mainmenu");
 }
 
@@ -110,6 +113,7 @@ void finalscene::rateusbtn() {
 }
 
 void finalscene::replaybtn() {
+  if (ParentalGate::openIn(scene())) return;
   engine().loadScene("selection");
 }
 
