@@ -16,7 +16,7 @@ void Input::queueTouch(int fingerId, Vec2 pos, TouchPhase phase) {
   if (!(it->phase == TouchPhase::Began && phase == TouchPhase::Moved)) it->phase = phase;
 }
 
-void Input::cancelPointer() {
+void Input::cancelPress() {
   pendingCancel_ = true;
   if (pendingHeld_ && held_) {
     // A press the game holds ends here; a release already queued (then a new press) stays a
@@ -28,7 +28,10 @@ void Input::cancelPointer() {
     pendingDown_ = false;  // pressed since the last frame: the game never sees it
   }
   pendingHeld_ = false;
+}
 
+void Input::cancelPointer() {
+  cancelPress();
   // Fingers the game sees end as canceled (unless they were lifted meanwhile); fingers put down
   // since the last frame are dropped.
   const auto seen = [&](int fingerId) {

@@ -59,6 +59,10 @@ class Input {
   // page that hides or loses focus while a finger or the button is down: its release never
   // comes.
   void cancelPointer();
+  // Ends the press alone in the same way, the fingers going on: a front end that hands the
+  // pointer from one finger to another (a hand resting on the screen's edge) ends the first
+  // finger's press so.
+  void cancelPress();
   void queueBackPress() {
     pendingBackDown_ = true;
     pendingBackHeld_ = true;

@@ -79,6 +79,7 @@ class Page {
   bool start();
   void frame();
   void pointer(PointerPhase phase, int id, bool mouse, Vec2 at) {
+    input_.setScreen(engine_.screenSize());
     input_.pointer(engine_.input(), phase, id, mouse, at);
   }
   void back(bool down) { input_.back(engine_.input(), down); }
@@ -218,6 +219,7 @@ void Page::stop(const std::string& state) {
 }
 
 bool Page::afterStep() {
+  input_.afterFrame(engine_.input());
   storage_->keepIfChanged(engine_.log());
   const auto* app = engine_.findService<App>();
   if (app && app->quitRequested()) {
