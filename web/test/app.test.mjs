@@ -303,3 +303,35 @@ test("a second finger during a drag neither breaks it nor starts another", async
     await server.close();
   }
 });
+
+// The first touch asks for full screen and a landscape lock, once; a scripted page never does.
+test("the first touch asks for full screen in landscape", async () => {
+  const server = await serve(pageDir);
+  const browser = await freshBrowser();
+  try {
+    for (const [query, asked] of [["?seed=1", 1], ["?script=assets/demo/level1.script", 0]]) {
+      const page = await newPage(browser);
+      await page.evaluateOnNewDocument(() => {
+        window.asked = { fullscreen: 0, lock: [] };
+        Element.prototype.requestFullscreen = function () {
+          window.asked.fullscreen++;
+          return Promise.resolve();
+        };
+        if (screen.orientation)
+          screen.orientation.lock = (o) => { window.asked.lock.push(o); return Promise.resolve(); };
+      });
+      await page.goto(server.url + query, { waitUntil: "load" });
+      await until(page, "the game", () => window.bakeTrace.length > 0 || window.bakeState === "running");
+      await page.touchscreen.tap(640, 100);
+      await page.touchscreen.tap(640, 100);
+      await sleep(200);
+      const got = await page.evaluate(() => window.asked);
+      assert.equal(got.fullscreen, asked, query);
+      assert.deepEqual(got.lock, asked ? ["landscape"] : [], query);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
