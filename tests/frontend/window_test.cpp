@@ -73,19 +73,23 @@ TEST_F(Window, MouseEventsReachTheEngineWithYUp) {
   int frame = 0;
   Vec2 seen;
   bool pressed = false;
+  int pressedAt = -1;
   runWindow(fe.engine, {}, [&](Engine& e) {
-    if (frame == 0) {
+    // A scene takes no press in its first moment: press once it has passed.
+    if (pressedAt < 0 && e.time().real > Engine::kSceneSettleSeconds) {
+      pressedAt = frame;
       SDL_Event down{};
       down.type = SDL_MOUSEBUTTONDOWN;
       down.button.button = SDL_BUTTON_LEFT;
       down.button.x = 99;
       down.button.y = 19;
       SDL_PushEvent(&down);
-    } else if (frame == 2) {
+    } else if (pressedAt >= 0 && frame == pressedAt + 2) {
       pressed = e.input().pointerHeld();
       seen = e.input().pointerPosition();
     }
-    return ++frame < 3;
+    ++frame;
+    return pressedAt < 0 || frame < pressedAt + 3;
   });
   EXPECT_TRUE(pressed);
   EXPECT_FLOAT_EQ(seen.x, 99.5f);

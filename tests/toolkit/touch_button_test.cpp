@@ -19,6 +19,8 @@ class TouchButtonTest : public ::testing::Test {
     registerTestTypes(p);
     ASSERT_TRUE(p.loadFile(toolkitFixture("buttons")));
     p.frame();  // every component starts
+    // Raw touches below go straight to the input: let the scene's first moment pass.
+    p.wait(Engine::kSceneSettleSeconds);
     rec = p.find("Controller")->get<Recorder>();
     ASSERT_NE(rec, nullptr);
   }
