@@ -181,8 +181,20 @@ TEST_F(DonutMixing, WholeBatterFromSaltToNext) {
   waitUntilAt("beater", -5.553287f, 4.793426f);
   waitUntilAt("Next", 3.466926f, -0.68f);
 
-  ASSERT_TRUE(p.tap("Next"));
-  ASSERT_TRUE(p.waitUntil([&] { return p.engine().sceneName() == "fridgescene"; }, 1.0));
+  // Next mashed ten times: the first tap opens the fridge, the shut door under Next takes none of
+  // the taps of the fridge's first moment, and the first one after it opens the door.
+  const Vec3 next = where(p, "Next");
+  double loadedAt = -1.0;
+  double openedAfter = -1.0;
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(p.tap(next.x, next.y));
+    const double now = p.engine().time().real;
+    if (loadedAt < 0.0 && p.engine().sceneName() == "fridgescene") loadedAt = now;
+    if (loadedAt >= 0.0 && openedAfter < 0.0 && alphaOf(p, "closedoor") == 0.0f)
+      openedAfter = now - loadedAt;
+  }
+  ASSERT_GE(loadedAt, 0.0);
+  EXPECT_TRUE(openedAfter < 0.0 || openedAfter >= Engine::kSceneSettleSeconds) << openedAfter;
   EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
 }
 
