@@ -12,6 +12,7 @@
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/sprite.hpp"
+#include "cue_checks.hpp"
 #include "scene_checks.hpp"
 #include "shell/game_manager.hpp"
 
@@ -363,6 +364,16 @@ TEST_F(Frying, TheDonutsFryFiveSecondsBeforeTheSpatulaComesAndOpensTheFirstFlip)
   EXPECT_FALSE(colliderOn(p, "box2"));
   EXPECT_FALSE(colliderOn(p, "box3"));
   EXPECT_EQ(GameManager::Instance().mcount, 0);
+}
+
+// The spatula comes while the child waits on the frying: once it lies ready and the child still
+// does nothing, the cue points at it; taking it takes the cue away.
+TEST_F(Frying, TheSpatulaLyingReadyIsShownToAWaitingChild) {
+  fryAll(p);
+  expectIdleCueOn(p, "spoon");
+  ASSERT_TRUE(p.press("spoon"));
+  EXPECT_FALSE(cueArrowShown(p.engine().scene()));
+  ASSERT_TRUE(p.release());
 }
 
 TEST_F(Frying, EachSweepFlipsTheNextDonutCountsItAndOpensTheOneAfter) {

@@ -8,6 +8,7 @@
 #include "platform/audio/sound_source.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/sprite_animator.hpp"
+#include "cue_checks.hpp"
 #include "scene_checks.hpp"
 
 namespace bake {
@@ -61,6 +62,18 @@ TEST_F(DonutMixing, StartsWithTheSaltOfferedAndTheArrowHidden) {
   p.wait(0.3);
   EXPECT_NE(p.object("salt")->localScale().x, s0);
   EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
+}
+
+// A child who does not know where to begin is shown the salt; pressing it takes the cue away
+// and the shaker is back at rest under the finger.
+TEST_F(DonutMixing, ALongWaitAtTheFirstStepShowsTheSalt) {
+  expectIdleCueOn(p, "salt");
+  ASSERT_TRUE(p.press("salt"));
+  EXPECT_FALSE(cueArrowShown(p.engine().scene()));
+  EXPECT_FLOAT_EQ(p.object("salt")->localRotation(), 0.0f);
+  ASSERT_TRUE(p.release());
+  p.wait(2.0);
+  EXPECT_FALSE(cueArrowShown(p.engine().scene()));
 }
 
 TEST_F(DonutMixing, WholeBatterFromSaltToNext) {

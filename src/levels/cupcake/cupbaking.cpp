@@ -16,6 +16,7 @@
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -59,6 +60,8 @@ bool cupbaking::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void cupbaking::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   // The panel covers the scene while its bar fills; play goes on beneath it.
   bar.empty();
   bar.begin();

@@ -12,6 +12,7 @@
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -145,6 +146,8 @@ bool mouldingcup::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void mouldingcup::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   Scene& s = scene();
   playEmitter(s, "green");
   GameObject& cupArrow = s.require("Arrow1");

@@ -12,6 +12,7 @@
 #include "shell/game_manager.hpp"
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -125,6 +126,8 @@ bool bakingdonut::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void bakingdonut::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   playEmitter(scene(), "purple");
   GameManager& gm = GameManager::Instance();
   gm.mcount = 0;

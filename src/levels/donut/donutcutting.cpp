@@ -9,6 +9,7 @@
 #include "shell/game_manager.hpp"
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -36,6 +37,8 @@ bool donutcutting::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void donutcutting::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   // The panel covers the scene while its bar fills; play goes on beneath it.
   bar.empty();
   bar.begin();

@@ -9,6 +9,7 @@
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -107,6 +108,8 @@ bool fridgescene::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void fridgescene::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   playEmitter(scene(), "yellow");
   GameManager::Instance().bakeddonet = false;
   hideSprite(scene(), "Arrow1");
