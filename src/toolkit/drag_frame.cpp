@@ -62,7 +62,8 @@ Routine DragFrame::slideToward(Vec2 target) {
   const Vec3 rest = gameObject().position();
   Vec2 way = target - rest.xy();
   const float length = std::sqrt(way.x * way.x + way.y * way.y);
-  const float reach = std::min(kHintDistance, length * 0.5f);
+  // Never much more than a quarter of the way, so the slide itself never reaches the target.
+  const float reach = std::min(kHintDistance, length * 0.25f);
   way = length > 0.0f ? Vec2{way.x / length * reach, way.y / length * reach} : Vec2{};
   const double began = engine().time().game;
   for (;;) {

@@ -46,4 +46,30 @@ inline void expectIdleCueOn(TestPlayer& p, const std::string& name) {
   }
 }
 
+// A tap on something to be dragged shows the way: it slides toward `target` and back to where it
+// was, with the cue arrow over the target, and the refusal sound `refusal` is not played.
+inline void expectTapHint(TestPlayer& p, const std::string& name, Vec2 target,
+                          const std::string& refusal = "chun") {
+  SCOPED_TRACE("tap hint on " + name);
+  const Vec3 rest = where(p, name);
+  const auto distance = [&](Vec3 w) { return std::hypot(w.x - target.x, w.y - target.y); };
+  const auto mark = p.mark();
+  ASSERT_TRUE(p.tap(name));
+  float nearest = distance(rest);
+  bool arrowOver = false;
+  for (int i = 0; i < 30; ++i) {
+    p.frame();
+    nearest = std::min(nearest, distance(where(p, name)));
+    const GameObject* arrow = p.object(std::string(kCueArrow));
+    arrowOver = arrowOver || (arrow && cueArrowShown(p.engine().scene()) &&
+                              std::abs(arrow->position().x - target.x) < 0.05f);
+  }
+  EXPECT_LT(nearest, distance(rest) - 0.2f);
+  EXPECT_TRUE(arrowOver);
+  p.wait(0.5);
+  EXPECT_TRUE(at(p, name, rest.x, rest.y, 1e-4f));
+  EXPECT_FALSE(cueArrowShown(p.engine().scene()));
+  EXPECT_FALSE(soundedSince(p, mark, refusal));
+}
+
 }  // namespace bake

@@ -76,6 +76,16 @@ TEST_F(DonutMixing, ALongWaitAtTheFirstStepShowsTheSalt) {
   EXPECT_FALSE(cueArrowShown(p.engine().scene()));
 }
 
+// A tap on the salt, which must be dragged, shows it the way to the bowl; it can then be dragged.
+TEST_F(DonutMixing, ATappedIngredientSlidesTowardTheBowlAndBack) {
+  const IngredientRule* salt = p.object("salt")->require<donut_drag>().ruleFor("salt");
+  ASSERT_TRUE(salt && salt->area);
+  expectTapHint(p, "salt", salt->area->centre());
+  EXPECT_TRUE(draggable("salt"));
+  ASSERT_TRUE(p.drag("salt").to(kBowlX, kBowlY));
+  EXPECT_FALSE(draggable("salt"));
+}
+
 TEST_F(DonutMixing, WholeBatterFromSaltToNext) {
   // Salt: it pours while the finger is still down, shakes, and leaves to the right.
   ASSERT_TRUE(p.press("salt"));

@@ -200,6 +200,12 @@ const tray_drag::Rules* tray_drag::rulesFor(std::string_view objectName) {
   return nullptr;
 }
 
+std::optional<Vec2> tray_drag::dropTarget() const {
+  const Rules* r = rulesFor(gameObject().name());
+  if (!r) return std::nullopt;
+  return r->area.centre();
+}
+
 void tray_drag::awake() {
   // Only the trays make sounds; any other object just follows the finger.
   if (rulesFor(gameObject().name())) {

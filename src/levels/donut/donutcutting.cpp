@@ -173,6 +173,12 @@ const dcutdrag::Rules* dcutdrag::rulesFor(std::string_view objectName) {
   return nullptr;
 }
 
+std::optional<Vec2> dcutdrag::dropTarget() const {
+  const Rules* r = rulesFor(gameObject().name());
+  if (!r) return std::nullopt;
+  return r->area.centre();
+}
+
 const dcutdrag::Rules* dcutdrag::rules() const {
   return rulesFor(gameObject().name());
 }

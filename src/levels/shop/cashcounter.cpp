@@ -299,6 +299,11 @@ const counterdrag::Treat* counterdrag::treatFor(std::string_view objectName) {
   return nullptr;
 }
 
+std::optional<Vec2> counterdrag::dropTarget() const {
+  if (!treatFor(gameObject().name())) return std::nullopt;
+  return kPackingZone.centre();
+}
+
 void counterdrag::awake() {
   if (!treatFor(gameObject().name())) return;
   pressSound = "touch";

@@ -175,6 +175,13 @@ void final_drag::pressRules() {
   controllerOf(scene()).downArrow(r->pressArrow.x, r->pressArrow.y);
 }
 
+std::optional<Vec2> final_drag::dropTarget() const {
+  // The eater, just under the point of the arrow that shows it while the treat is carried.
+  const Rules* r = rulesFor(gameObject().name());
+  if (!r) return std::nullopt;
+  return Vec2{r->pressArrow.x, r->pressArrow.y - 0.5f};
+}
+
 void final_drag::releaseRules() {
   const Rules* r = rulesFor(gameObject().name());
   if (!r) return;
