@@ -45,10 +45,10 @@ void burstAt(Scene& scene, const GameObject& lock) {
 }  // namespace
 
 bool levelselection::receive(std::string_view name, std::optional<int> arg) {
-  return dispatchSteps(*this, name, arg,
-                       {step("step1", &levelselection::step1),
-                        step("openlocks", &levelselection::openlocks),
-                        step("hidelocks", &levelselection::hidelocks)});
+  return dispatchSteps(
+      *this, name, arg,
+      {step("step1", &levelselection::step1), step("openlocks", &levelselection::openlocks),
+       step("hidelocks", &levelselection::hidelocks)});
 }
 
 void levelselection::start() {

@@ -86,7 +86,7 @@ class DragFrame : public Component {
  private:
   Routine slideToward(Vec2 target);
 
-  Vec3 pressedAt_;        // the pointer's world point at the press
+  Vec3 pressedAt_;         // the pointer's world point at the press
   bool wandered_ = false;  // the pointer has left kTouchSlop of pressedAt_ since the press
   bool hinting_ = false;
 };

@@ -79,7 +79,7 @@ class HomeHoldButton : public Component {
   bool sentHome_ = false;  // the load is asked for; nothing more until the finger lifts
   double holdStart_ = 0.0;
   double hintStart_ = -1.0;  // real time the tap's hint began; below 0: none
-  double lastTick_ = 0.0;  // real time of the last ring update, for the emptying
+  double lastTick_ = 0.0;    // real time of the last ring update, for the emptying
   float progress_ = 0.0f;
   int lit_ = 0;
   Vec3 restScale_{1.0f, 1.0f, 1.0f};

@@ -47,8 +47,7 @@ bool IdleCue::isLive(const GameObject& o) {
 }
 
 GameObject* IdleCue::nextThing() const {
-  if (things.empty())
-    return scene().findActive([](const GameObject& o) { return isLive(o); });
+  if (things.empty()) return scene().findActive([](const GameObject& o) { return isLive(o); });
   for (const std::string& name : things)
     if (GameObject* o = scene().find(name); o && isLive(*o)) return o;
   return nullptr;
@@ -107,8 +106,8 @@ void IdleCue::wiggle(float dt) {
   }
   // Three quick swings that die away.
   const float k = wiggleAge_ / kWiggleSeconds;
-  written_ = restRotation_ + kWiggleDegrees * (1.0f - k) *
-                                 std::sin(2.0f * std::numbers::pi_v<float> * 3.0f * k);
+  written_ = restRotation_ +
+             kWiggleDegrees * (1.0f - k) * std::sin(2.0f * std::numbers::pi_v<float> * 3.0f * k);
   target_->setLocalRotation(written_);
 }
 

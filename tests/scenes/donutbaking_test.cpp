@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cue_checks.hpp"
 #include "levels/donut/bakingdonut.hpp"
 #include "platform/core/input.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/sprite.hpp"
-#include "cue_checks.hpp"
 #include "scene_checks.hpp"
 #include "shell/game_manager.hpp"
 

@@ -3,12 +3,12 @@
 // the hundred beating steps, and Next to the fridge.
 #include <gtest/gtest.h>
 
+#include "cue_checks.hpp"
 #include "levels/donut/donutmixing.hpp"
 #include "levels/donut/mixing_ingredient_drag.hpp"
 #include "platform/audio/sound_source.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/sprite_animator.hpp"
-#include "cue_checks.hpp"
 #include "scene_checks.hpp"
 
 namespace bake {

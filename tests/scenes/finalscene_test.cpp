@@ -11,11 +11,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cue_checks.hpp"
 #include "gate_checks.hpp"
 #include "levels/shop/finalscene.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/sprite.hpp"
-#include "cue_checks.hpp"
 #include "scene_checks.hpp"
 #include "shell/game_manager.hpp"
 #include "toolkit/arrow_effects.hpp"

@@ -175,7 +175,7 @@ class TestPlayer {
   std::unique_ptr<ScriptPlayer> player_;
   class MemorySceneSource;
   MemorySceneSource* scenes_ = nullptr;  // owned by the engine
-  bool settleBeforePress_ = false;        // loaded, and no press or wait since
+  bool settleBeforePress_ = false;       // loaded, and no press or wait since
 };
 
 }  // namespace bake
