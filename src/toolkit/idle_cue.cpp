@@ -126,7 +126,10 @@ void IdleCue::stop() {
 }
 
 void IdleCue::onDisable() {
-  stop();
+  // A scene going away takes the arrow and the things with it: nothing to put back.
+  if (!gameObject().goingAway()) stop();
+  shown_ = ownArrow_ = false;
+  wiggleAge_ = -1.0f;
   target_ = nullptr;
 }
 

@@ -38,6 +38,15 @@ class HomeHoldButtonTest : public ::testing::Test {
     return n;
   }
 
+  // A new hold goes home after its full second, not before.
+  void expectAFullHoldGoesHome() {
+    ASSERT_TRUE(p.press("home"));
+    p.wait(0.9);
+    EXPECT_TRUE(stillHere());
+    p.wait(0.1);
+    EXPECT_EQ(p.engine().sceneName(), "away");
+  }
+
   TestPlayer p;
 };
 
@@ -81,11 +90,7 @@ TEST_F(HomeHoldButtonTest, AShortTapShowsTheRingBrieflyAsAHint) {
   EXPECT_EQ(segmentsShown(), 0);
   EXPECT_FALSE(home().hinting());
   EXPECT_TRUE(stillHere());
-  ASSERT_TRUE(p.press("home"));
-  p.wait(0.9);
-  EXPECT_TRUE(stillHere());
-  p.wait(0.1);
-  EXPECT_EQ(p.engine().sceneName(), "away");
+  expectAFullHoldGoesHome();
 }
 
 // Every way a press can end before its second is up leaves the scene where it is, and the ring
@@ -126,11 +131,7 @@ TEST_F(HomeHoldButtonTest, EndingThePressEarlyCancelsItAndTheRingEmpties) {
     EXPECT_TRUE(stillHere());
   }
   // After all that, one real hold still goes home, after its full second.
-  ASSERT_TRUE(p.press("home"));
-  p.wait(0.9);
-  EXPECT_TRUE(stillHere());
-  p.wait(0.1);
-  EXPECT_EQ(p.engine().sceneName(), "away");
+  expectAFullHoldGoesHome();
 }
 
 TEST_F(HomeHoldButtonTest, TheRingRunsBackSmoothlyRatherThanAllAtOnce) {
