@@ -44,6 +44,11 @@ class DragFrame : public Component {
   ActionEvent ActionUpEvent;
 
   Vec3 grabOffset() const { return offset; }
+  // Where the object must be brought, as the scene shows it now (a world point); none when it
+  // goes nowhere. A press lifted within kTouchSlop of where it went down (a tap) on an object
+  // still to be dragged shows the way there: the object slides a little toward it and back,
+  // with the cue arrow over it, instead of the release sound.
+  virtual std::optional<Vec2> dropTarget() const { return std::nullopt; }
   // Whether the tap hint is playing: the object sliding toward its target and back.
   bool hinting() const { return hinting_; }
 
@@ -56,11 +61,6 @@ class DragFrame : public Component {
   virtual void pressRules() {}
   virtual void dragRules(Vec2 /*position*/) {}
   virtual void releaseRules() {}
-  // Where the object must be brought, as the scene shows it now (a world point); none when it
-  // goes nowhere. A press lifted within kTouchSlop of where it went down (a tap) on an object
-  // still to be dragged shows the way there: the object slides a little toward it and back,
-  // with the cue arrow over it, instead of the release sound.
-  virtual std::optional<Vec2> dropTarget() const { return std::nullopt; }
 
   // The pointer turned into a world point by the main camera at the depth of screenPoint.
   Vec3 pointerWorldPoint() const;

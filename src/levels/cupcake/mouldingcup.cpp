@@ -268,6 +268,14 @@ void spoon_drag::pressRules() {
   sortSpoon(scene(), kCarriedOrders);
 }
 
+std::optional<Vec2> spoon_drag::dropTarget() const {
+  if (!isSpoon(gameObject())) return std::nullopt;
+  const bool loaded = GameManager::Instance().spoonbool;
+  for (const SpoonArea& a : kSpoonAreas)
+    if (a.loaded == loaded) return a.area.centre();
+  return std::nullopt;
+}
+
 void spoon_drag::dragRules(Vec2 p) {
   if (!isSpoon(gameObject())) return;
   const bool loaded = GameManager::Instance().spoonbool;

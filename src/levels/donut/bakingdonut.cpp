@@ -226,6 +226,12 @@ void donutb_drag::pressRules() {
   gameObject().require<Sprite>().sortingOrder = kHeldOrder;
 }
 
+std::optional<Vec2> donutb_drag::dropTarget() const {
+  // A donut goes into the pan; the spatula sweeps rather than drops.
+  if (!rowFor(kPanPlaces, &PanPlace::donut, gameObject().name())) return std::nullopt;
+  return kPan.centre();
+}
+
 void donutb_drag::dragRules(Vec2 p) {
   if (!kPan.contains(p)) return;
   playEmitter(scene(), "bubbles");

@@ -232,6 +232,12 @@ void fridge_drag::pressRules() {
   apply(scene(), row->onPress);
 }
 
+std::optional<Vec2> fridge_drag::dropTarget() const {
+  const DragRow* row = rowFor(gameObject());
+  if (!row) return std::nullopt;
+  return row->area.centre();
+}
+
 void fridge_drag::dragRules(Vec2 p) {
   const DragRow* row = rowFor(gameObject());
   if (!row || !row->area.contains(p)) return;
