@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/physics/box_collider.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/tween/tween.hpp"
 #include "toolkit/drag_frame.hpp"
@@ -18,12 +19,24 @@ constexpr std::string_view kSceneArrows[] = {"Arrow", "Arrow1"};
 // A scene arrow counts as over the thing within this much sideways, and this high above it.
 constexpr float kArrowSideways = 1.0f;
 constexpr float kArrowAbove = 2.5f;
+constexpr float kDesignAspect = 16.0f / 9.0f;
 
 bool childActed(const Input& in) {
   if (in.pointerWentDown() || in.pointerHeld()) return true;
   for (const Touch& t : in.touches())
     if (t.phase == TouchPhase::Began) return true;
   return false;
+}
+
+// Whether the object stands inside the design frame, which every screen shows whole (so the
+// answer is the same on every screen): a thing waiting out of view is not there for the child.
+bool inView(const GameObject& o) {
+  const Camera* cam = Camera::main(o.engine());
+  if (!cam) return false;
+  const Vec3 c = cam->gameObject().position();
+  const Vec3 p = o.position();
+  return std::abs(p.x - c.x) <= cam->halfHeight * kDesignAspect &&
+         std::abs(p.y - c.y) <= cam->halfHeight;
 }
 
 template <class T>
@@ -40,6 +53,7 @@ bool IdleCue::isLive(const GameObject& o) {
   if (!box || !box->enabled()) return false;
   if (const auto* s = o.get<Sprite>(); s && s->color.a <= 0.0f) return false;
   if (!hasEnabled<DragFrame>(o) && !hasEnabled<TouchButton>(o)) return false;
+  if (!inView(o)) return false;
   if (const auto* tweens = o.engine().findSystem<TweenRunner>())
     for (const Tween* t : tweens->tweensOf(o))
       if (t->loop == LoopKind::None) return false;

@@ -1,9 +1,9 @@
 // The cue of a long wait. A station that waits for the child says what it waits for; when the
 // child has done nothing for `idleSeconds` of game time while one of those things is live, the
 // cue arrow points at it and the thing gives a small wiggle, again every `repeatSeconds`, until
-// the child presses anywhere. A thing is live when it is active, shown, has an enabled collider
-// and an enabled drag or button, and is not being moved by the game (no tween of its own that
-// ends): the game's own animations are never interrupted by a cue.
+// the child presses anywhere. A thing is live when it is active, shown, inside the design frame,
+// has an enabled collider and an enabled drag or button, and is not being moved by the game (no
+// tween of its own that ends): the game's own animations are never interrupted by a cue.
 //
 // Where a scene's own guide arrow ("Arrow", "Arrow1") already shows above the thing, the cue arrow
 // stays away and the thing only wiggles.
