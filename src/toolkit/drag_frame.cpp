@@ -24,8 +24,9 @@ Vec3 DragFrame::pointerWorldPoint() const {
 
 void DragFrame::pointerDown() {
   if (hinting_) {
-    // The hint ends where it began: the object's rest.
+    // Taken during the hint: the finger has it now.
     stopRoutines();
+    hideCueArrow(scene());
     hinting_ = false;
   }
   if (!pressSound.empty()) playSceneSound(scene(), pressSound);

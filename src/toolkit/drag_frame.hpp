@@ -49,8 +49,6 @@ class DragFrame : public Component {
   // still to be dragged shows the way there: the object slides a little toward it and back,
   // with the cue arrow over it, instead of the release sound.
   virtual std::optional<Vec2> dropTarget() const { return std::nullopt; }
-  // Whether the tap hint is playing: the object sliding toward its target and back.
-  bool hinting() const { return hinting_; }
 
   static constexpr float kHintDistance = 0.6f;  // how far toward the target it slides
   static constexpr float kHintSeconds = 0.7f;   // there and back
@@ -88,7 +86,7 @@ class DragFrame : public Component {
 
   Vec3 pressedAt_;         // the pointer's world point at the press
   bool wandered_ = false;  // the pointer has left kTouchSlop of pressedAt_ since the press
-  bool hinting_ = false;
+  bool hinting_ = false;   // the tap hint is playing
 };
 
 }  // namespace bake

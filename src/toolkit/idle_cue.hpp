@@ -33,9 +33,6 @@ class IdleCue : public Component {
   static constexpr float kWiggleSeconds = 0.6f;
   static constexpr float kWiggleDegrees = 8.0f;
 
-  // What the cue points at now (null while it waits), and whether it has shown.
-  const GameObject* target() const { return shown_ ? target_ : nullptr; }
-  bool wiggling() const { return wiggleAge_ >= 0.0f; }
   // Whether the child could act on the object now (see above).
   static bool isLive(const GameObject& object);
 

@@ -82,8 +82,17 @@ TEST_F(DonutMixing, ATappedIngredientSlidesTowardTheBowlAndBack) {
   ASSERT_TRUE(salt && salt->area);
   expectTapHint(p, "salt", salt->area->centre());
   EXPECT_TRUE(draggable("salt"));
-  ASSERT_TRUE(p.drag("salt").to(kBowlX, kBowlY));
+  // Tapped again and taken while it slides: the finger has it, and the arrow goes.
+  ASSERT_TRUE(p.tap("salt"));
+  p.frames(10);
+  EXPECT_TRUE(cueArrowShown(p.engine().scene()));
+  ASSERT_TRUE(p.press("salt"));
+  EXPECT_FALSE(cueArrowShown(p.engine().scene()));
+  ASSERT_TRUE(p.moveTo(kBowlX, kBowlY));
   EXPECT_FALSE(draggable("salt"));
+  ASSERT_TRUE(p.release());
+  p.wait(1.0);
+  EXPECT_FALSE(cueArrowShown(p.engine().scene()));
 }
 
 TEST_F(DonutMixing, WholeBatterFromSaltToNext) {

@@ -62,7 +62,6 @@ class Input {
   // The engine calls it when a scene loads, so a tap aimed at the old scene never acts in the new
   // one.
   void refusePresses(double untilReal);
-  bool refusingPress() const { return refusing_; }
   double refusesPressesUntil() const { return refuseUntil_; }
 
   // Called by the engine at the start of each frame with the real time of the frame.
