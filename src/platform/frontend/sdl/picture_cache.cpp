@@ -24,6 +24,20 @@ namespace bake {
 
 namespace {
 
+// Under AddressSanitizer the heap is the sanitizer's own: glibc's trim then walks an arena that
+// nothing allocates from, and can crash doing so while other threads allocate.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTrimHeap = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kTrimHeap = false;
+#else
+constexpr bool kTrimHeap = true;
+#endif
+#else
+constexpr bool kTrimHeap = true;
+#endif
+
 constexpr int kMinSide = 32;
 constexpr int kMaxSide = 4096;
 // Previews have a quarter to an eighth of the full size's width and height.
@@ -288,7 +302,7 @@ class PictureCache::Background {
         // Idle: the pixel buffers freed since (here and on the render thread, after upload) go
         // back to the system, or each worker's heap would keep its largest picture's worth.
         lock.unlock();
-        malloc_trim(0);
+        if (kTrimHeap) malloc_trim(0);
         lock.lock();
       }
     }
