@@ -318,9 +318,10 @@ TEST_F(CashCounter, StartsWithAnEmptyCounterAndTheFirstCustomerWalksIn) {
   EXPECT_FALSE(burstSince(p, mark, "yellow"));
 
   // The bear walks in over 2.5 s after 0.4 s and orders at once.
+  const double now = p.engine().time().game;
   const double t = secondsUntil(
       p, [&] { return at(p, "chracter1", kAtCounter.x, kAtCounter.y, 1e-4f); }, 4.0);
-  EXPECT_NEAR(t + 0.25, 2.9, 0.05);
+  EXPECT_NEAR(now + t, 2.9, 0.05);
   p.frame();
   EXPECT_GE(gm().sellcup, 1);
   EXPECT_LE(gm().sellcup, 3);

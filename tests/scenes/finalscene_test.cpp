@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cue_checks.hpp"
 #include "gate_checks.hpp"
 #include "levels/shop/finalscene.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -149,6 +150,16 @@ class FinalScene : public ::testing::Test {
 
   TestPlayer p;
 };
+
+// A tap on the treat whose turn it is shows where it goes: it slides toward its eater and back,
+// with the arrow over the eater, instead of the refusal; then it can be carried there.
+TEST(FinalSceneCues, ATappedTreatSlidesTowardItsEaterAndBack) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("finalscene"));
+  const Turn& t = kTurns[0];
+  expectTapHint(p, t.treat, {t.pressArrow.x, t.pressArrow.y - 0.5f});
+  EXPECT_NE(p.object(t.treat)->get<final_drag>(), nullptr);
+}
 
 TEST_F(FinalScene, StartsWithTheFirstCupToCarryAndOnlyTheBearHungry) {
   for (const Turn& t : kTurns) {

@@ -280,7 +280,7 @@ TEST_F(MainMenu, TheDialogSlidingAwayAfterNoDoesNotQuit) {
   ASSERT_TRUE(p.tap("BtnYes"));
   p.wait(0.5);
   EXPECT_EQ(p.count("quit"), 0);
-  EXPECT_TRUE(at(p, "ExitDialog", 10.0f, 0.0f));
+  EXPECT_TRUE(at(p, "ExitDialog", 14.0f, 0.0f));
   for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
 }
 

@@ -145,6 +145,7 @@ bool TestPlayer::loadWith(const std::function<bool()>& load, const std::string& 
 bool TestPlayer::loadNow(const std::string& name) {
   if (!engine_->loadSceneNow(name)) return false;
   runner_->frame();
+  settleBeforePress_ = true;
   return true;
 }
 
@@ -194,6 +195,15 @@ ScriptTarget TestPlayer::point(float x, float y) {
 bool TestPlayer::run(ScriptCommand command, std::source_location where) {
   command.file = label(where);
   command.line = static_cast<int>(where.line());
+  const bool presses =
+      command.op == ScriptOp::Tap || command.op == ScriptOp::Press || command.op == ScriptOp::Drag;
+  if (presses && settleBeforePress_) {
+    // A scene takes no press in its first moment: the first press after a load comes when a
+    // child's first press can.
+    while (engine_->input().refusesPressesUntil() > engine_->time().real + runner_->frameSeconds())
+      runner_->frame();
+  }
+  if (presses) settleBeforePress_ = false;
   player_->add(std::move(command));
   const bool ok = runner_->play(*player_, /*stopOnQuit=*/false);
   if (!ok) {

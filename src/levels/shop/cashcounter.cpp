@@ -13,6 +13,7 @@
 #include "shell/game_manager.hpp"
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -92,6 +93,8 @@ bool cashcounter::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void cashcounter::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   Scene& s = scene();
   playSceneSound(s, "letsplay");
   playEmitter(s, "green");
@@ -352,6 +355,11 @@ const counterdrag::Treat* counterdrag::treatFor(std::string_view objectName) {
   for (const Treat& t : kTreats)
     if (t.object == objectName) return &t;
   return nullptr;
+}
+
+std::optional<Vec2> counterdrag::dropTarget() const {
+  if (!treatFor(gameObject().name())) return std::nullopt;
+  return kPackingZone.centre();
 }
 
 void counterdrag::awake() {

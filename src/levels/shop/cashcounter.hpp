@@ -123,6 +123,7 @@ class counterdrag : public DragFrame {
   };
   static const std::array<Treat, 6> kTreats;
   static const Treat* treatFor(std::string_view objectName);
+  std::optional<Vec2> dropTarget() const override;
 
   // The box's opening, world coordinates: a treat whose position enters it is packed at once.
   static constexpr DropArea kPackingZone{1.79f, 4.29f, -0.89f, 1.26f};

@@ -76,6 +76,9 @@ struct Harness {
     player.setTrace(trace.get());
   }
 
+  // Lets the scene's first moment pass, in which it takes no press.
+  void settle() { runner.runSeconds(Engine::kSceneSettleSeconds); }
+
   // Plays a script to its end; false when it failed (error() says why).
   bool play(const std::string& text) {
     ScriptParse parsed = parseScript(text, "test.txt");
