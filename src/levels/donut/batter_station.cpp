@@ -74,7 +74,7 @@ void BatterStation<Drag>::offer(std::string_view ingredient) {
 template <class Drag>
 void BatterStation<Drag>::start() {
   // A long wait for the child shows the way to the next live thing.
-  gameObject().add<IdleCue>();
+  this->gameObject().template add<IdleCue>();
   playSceneSound(scene(), "letsplay");
   playEmitter(scene(), "green");
   count = 0;
