@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script_player.hpp"
 #include "levels/register_game.hpp"
 #include "platform/content/engine_setup.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script_player.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/sprite.hpp"

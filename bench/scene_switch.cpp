@@ -30,10 +30,10 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include "frontend/sdl/sdl_frontend.hpp"
 #include "levels/register_game.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/content/scene_loader.hpp"
-#include "platform/frontend/sdl/sdl_frontend.hpp"
 #include "shell/game_manager.hpp"
 
 namespace fs = std::filesystem;

@@ -15,15 +15,15 @@
 #include <regex>
 #include <string>
 
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/monkey.hpp"
+#include "frontend/headless/script_player.hpp"
+#include "frontend/headless/trace_writer.hpp"
+#include "frontend/sdl/sdl_frontend.hpp"
 #include "levels/register_game.hpp"
 #include "platform/content/asset_folder.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/content/json_text.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/monkey.hpp"
-#include "platform/frontend/headless/script_player.hpp"
-#include "platform/frontend/headless/trace_writer.hpp"
-#include "platform/frontend/sdl/sdl_frontend.hpp"
 #include "platform/services/settings_store.hpp"
 #include "shell/game_manager.hpp"
 #include "shell/parental_gate.hpp"

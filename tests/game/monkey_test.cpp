@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/monkey.hpp"
+#include "frontend/headless/monkey_invariants.hpp"
+#include "frontend/headless/script.hpp"
+#include "frontend/headless/script_player.hpp"
 #include "levels/register_game.hpp"
 #include "platform/content/engine_setup.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/monkey.hpp"
-#include "platform/frontend/headless/monkey_invariants.hpp"
-#include "platform/frontend/headless/script.hpp"
-#include "platform/frontend/headless/script_player.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/camera.hpp"
 #include "shell/game_manager.hpp"

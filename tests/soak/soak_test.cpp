@@ -17,12 +17,12 @@
 #include <system_error>
 #include <vector>
 
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script.hpp"
+#include "frontend/headless/script_player.hpp"
 #include "levels/register_game.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/content/json_text.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script.hpp"
-#include "platform/frontend/headless/script_player.hpp"
 #include "shell/game_manager.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)

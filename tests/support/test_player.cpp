@@ -6,13 +6,13 @@
 #include <map>
 #include <system_error>
 
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script_player.hpp"
+#include "frontend/headless/trace_writer.hpp"
 #include "levels/register_game.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/content/json_text.hpp"
 #include "platform/content/scene_loader.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script_player.hpp"
-#include "platform/frontend/headless/trace_writer.hpp"
 #include "shell/game_manager.hpp"
 
 namespace bake {
