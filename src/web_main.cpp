@@ -26,8 +26,7 @@
 #include "frontend/web/web_drawer.hpp"
 #include "frontend/web/web_input.hpp"
 #include "frontend/web/web_storage.hpp"
-#include "levels/register_game.hpp"
-#include "platform/content/engine_setup.hpp"
+#include "levels/launch_game.hpp"
 #include "platform/content/json_text.hpp"
 #include "platform/services/app.hpp"
 #include "platform/services/store_link.hpp"
@@ -94,7 +93,7 @@ class Page {
   void measured(double stepMs, double drawMs);
 
   Engine engine_;
-  ComponentRegistry registry_;
+  GameRegistry registry_;
   PageTraceBuffer traceBuffer_;
   std::ostream traceStream_{&traceBuffer_};
   std::unique_ptr<TraceWriter> trace_;
@@ -162,31 +161,29 @@ bool Page::start() {
   engine_.events().add(storage_.get());
 
   engine_.setScreenSize({static_cast<float>(canvasWidth()), static_cast<float>(canvasHeight())});
-  registerGame(registry_);
-  EngineConfig config;
-  config.assetFolder = "/assets";
-  config.dataFolder = storage_->folder();
-  config.seed = seed;
-  setupEngine(engine_, config, registry_);
-  // An unreadable settings file was moved aside by the store: it is kept as it was moved.
-  storage_->keep(engine_.log());
-  if (freshSeed) engine_.log().info("seed " + std::to_string(seed));
-
-  engine_.addService<AudioDevice>(std::make_shared<WebAudio>(engine_));
-  if (auto* app = engine_.findService<App>())
-    app->setProgressKeeping([] {
-      const int kept = progressKept();
-      return kept < 0 ? ProgressKeeping::Unknown
-                      : (kept ? ProgressKeeping::KeptSafe : ProgressKeeping::MayBeCleared);
-    });
-  if (auto* link = engine_.findService<StoreLink>())
-    link->setOpener([](const std::string& url) { openLink(url); });
-  drawer_ = std::make_unique<WebDrawer>(engine_);
-
-  std::string startScene = queryParameter("start-scene");
-  if (startScene.empty()) startScene = "mainmenu";
-  if (!engine_.loadSceneNow(startScene)) {
-    stop("failed: cannot load the start scene \"" + startScene + "\"");
+  LaunchOptions launch;
+  launch.config.assetFolder = "/assets";
+  launch.config.dataFolder = storage_->folder();
+  launch.config.seed = seed;
+  launch.announceSeed = freshSeed;
+  const std::string startScene = queryParameter("start-scene");
+  if (!startScene.empty()) launch.startScene = startScene;
+  launch.prepare = [this](Engine& engine) {
+    // An unreadable settings file was moved aside by the store: it is kept as it was moved.
+    storage_->keep(engine.log());
+    engine.addService<AudioDevice>(std::make_shared<WebAudio>(engine));
+    if (auto* app = engine.findService<App>())
+      app->setProgressKeeping([] {
+        const int kept = progressKept();
+        return kept < 0 ? ProgressKeeping::Unknown
+                        : (kept ? ProgressKeeping::KeptSafe : ProgressKeeping::MayBeCleared);
+      });
+    if (auto* link = engine.findService<StoreLink>())
+      link->setOpener([](const std::string& url) { openLink(url); });
+    drawer_ = std::make_unique<WebDrawer>(engine);
+  };
+  if (!launchGame(engine_, registry_, launch)) {
+    stop("failed: cannot load the start scene \"" + launch.startScene + "\"");
     return false;
   }
   if (script) {
