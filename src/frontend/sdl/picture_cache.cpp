@@ -17,7 +17,7 @@
 
 #include "frontend/sdl/picture_cache_disk.hpp"
 #include "frontend/sdl/picture_cache_plan.hpp"
-#include "frontend/sdl/problem_reports.hpp"
+#include "platform/render/problem_reports.hpp"
 #include "platform/content/scene_loader.hpp"
 
 namespace bake {
@@ -56,8 +56,6 @@ void giveFreedMemoryBack() {
 #endif
 }
 
-constexpr int kMinSide = 32;
-constexpr int kMaxSide = 4096;
 // Previews have a quarter to an eighth of the full size's width and height.
 constexpr int kMinPreviewDivisor = 4;
 constexpr int kMaxPreviewDivisor = 8;
@@ -412,16 +410,6 @@ bool PictureCache::backgroundIdle() const {
   return !background_ || background_->idle();
 }
 
-int rasterSize(float pixels) {
-  if (!(pixels > kMinSide)) return kMinSide;
-  const int need = static_cast<int>(std::ceil(std::min(pixels, static_cast<float>(kMaxSide))));
-  // Steps of 32 px up to 256, then an eighth of the power of two below: about 12% at most.
-  int pow2 = 1;
-  while (pow2 * 2 <= need) pow2 *= 2;
-  const int step = std::max(kMinSide, pow2 / 8);
-  return std::min(kMaxSide, (need + step - 1) / step * step);
-}
-
 SurfacePtr rasteriseSvg(const std::string& svg, int width, int height, std::string& error) {
   if (svg.find("<svg") == std::string::npos) {
     error = "not an SVG file";
@@ -613,17 +601,11 @@ Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, 
   }
   if (entry.broken) return placeholder();
 
-  const float need = std::min(static_cast<float>(kMaxSide),
-                              std::max(std::fabs(pixelWidth), std::fabs(pixelHeight)));
-  for (Sized& s : entry.sizes) {
-    const auto side = static_cast<float>(s.side);
-    if (side < need) continue;
-    if (side <= 2.0f * need || s.side == kMinSide) {
-      s.lastScene = sceneSerial_;
-      if (s.preview) ++previewsThisFrame_;
-      return {s.texture.get(), s.width, s.height, false};
-    }
-    break;
+  const float need = rasterNeed(pixelWidth, pixelHeight);
+  if (Sized* s = servingRaster(entry.sizes, need)) {
+    s->lastScene = sceneSerial_;
+    if (s->preview) ++previewsThisFrame_;
+    return {s->texture.get(), s->width, s->height, false};
   }
   if (background_) return fromBackground(entry, *info, rasterSize(need));
   return rasterise(entry, *info, rasterSize(need));

@@ -29,6 +29,7 @@
 #include "frontend/sdl/sdl_handles.hpp"
 #include "frontend/sdl/svg_frame.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/render/raster_size.hpp"
 #include "platform/render/sprite_catalog.hpp"
 
 namespace bake {
@@ -39,9 +40,6 @@ struct Picture {
   int height = 0;
   bool placeholder = false;
 };
-
-// The long side, in pixels, at which a picture needed `pixels` long is rasterised.
-int rasterSize(float pixels);
 
 // Rasterises SVG text into a box of width x height pixels (the picture keeps its own aspect
 // inside it). Null with `error` set when the text is not a drawable SVG or draws nothing.

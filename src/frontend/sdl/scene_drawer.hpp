@@ -10,26 +10,9 @@
 #include "frontend/sdl/text_cache.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/scene_draw.hpp"
 
 namespace bake {
-
-class Camera;
-
-// A part of a picture drawn into a part of a sprite's rectangle, both in normalised picture
-// coordinates (x from the left, y from the bottom).
-struct PicturePiece {
-  Rect source;
-  Rect target;
-};
-
-struct PieceList {
-  PicturePiece pieces[4];
-  int count = 0;
-};
-
-// The pieces that show `clip` of a picture whose texture is shifted by `offset` (material
-// offsets wrap around, so a scrolled picture is drawn in up to four pieces).
-PieceList picturePieces(Rect clip, Vec2 offset);
 
 // One texture copy as the drawer made it: enough to make the same copy with SDL alone.
 struct DrawCall {
@@ -42,10 +25,11 @@ struct DrawCall {
   Uint8 r = 255, g = 255, b = 255, a = 255;
 };
 
-class SceneDrawer {
+// The walk and the placement are drawScene's; this drawer makes the SDL copies.
+class SceneDrawer : private SceneDrawHooks {
  public:
   SceneDrawer(SDL_Renderer* renderer, Engine& engine);
-  ~SceneDrawer();
+  ~SceneDrawer() override;
   SceneDrawer(const SceneDrawer&) = delete;
   SceneDrawer& operator=(const SceneDrawer&) = delete;
 
@@ -68,11 +52,14 @@ class SceneDrawer {
   int drawnItems() const { return drawn_; }
 
  private:
-  struct View;  // the camera's mapping for this frame
-  void drawSprite(const View& view, const Sprite& sprite, const Rect* clip);
-  void drawText(const View& view, const TextMesh& text);
-  void drawParticles(const View& view, const ParticleEmitter& emitter);
-  void reportUnknown(const std::string& sprite, const std::string& object);
+  void clear(Color background) override;
+  bool sprite(const SpriteCatalog* catalog, const SpriteInfo* info, float pixelWidth,
+              float pixelHeight, Color color, bool& scrolls) override;
+  void spritePiece(Rect source, const ScreenPlace& place, Color color) override;
+  TextExtent measureText(const TextMesh& text, float linePixels, float wrapPixels) override;
+  void text(const ScreenPlace& place, Color color) override;
+  void particle(const SpriteCatalog* catalog, const SpriteInfo* info, bool plain,
+                const ScreenPlace& place, Color color) override;
   void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle,
             SDL_RendererFlip flip);
 
@@ -92,6 +79,8 @@ class SceneDrawer {
   TextCache texts_;
   std::vector<DrawItem> items_;
   std::vector<DrawCall>* recorded_ = nullptr;
+  Picture sprite_;               // the picture of the sprite being drawn
+  SDL_Texture* text_ = nullptr;  // the text measured last
   bool firstFrame_ = true;
   int drawn_ = 0;
 };

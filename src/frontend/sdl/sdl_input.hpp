@@ -5,11 +5,8 @@
 
 #include <SDL.h>
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "platform/core/input.hpp"
+#include "platform/core/pointer_tracker.hpp"
 
 namespace bake {
 
@@ -30,16 +27,9 @@ class InputTranslator {
   Vec2 fromFinger(float x, float y) const;
 
  private:
-  int fingerIdOf(SDL_FingerID finger) const;  // -1 when the finger is not tracked
-  int track(SDL_FingerID finger);
-  // Forgets the button and the fingers held; the game sees them cancelled.
-  void cancel(Input& input);
-
   Vec2 window_{1280.0f, 720.0f};
   Vec2 pixels_{1280.0f, 720.0f};
-  bool mouseHeld_ = false;
-  std::optional<SDL_FingerID> primary_;
-  std::vector<std::pair<SDL_FingerID, int>> fingers_;  // down now, with the id the game sees
+  PointerTracker pointer_;
 };
 
 }  // namespace bake

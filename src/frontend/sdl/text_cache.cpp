@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "frontend/sdl/font_finder.hpp"
-#include "frontend/sdl/problem_reports.hpp"
+#include "platform/render/problem_reports.hpp"
 
 namespace bake {
 

@@ -1,7 +1,6 @@
-// Draws the engine's frame on the page's 2D canvas, in the order the SDL front end draws it
-// (collectDrawItems: sorting order, then depth, then scene order), with the same placement of
-// sprites (pivot, flips, rotation, scale, colour and alpha, clips and scrolled materials), texts
-// and particles. The frame is built here as one array of commands and run by the page in one call.
+// Draws the engine's frame on the page's 2D canvas through drawScene, the walk and placement the
+// window draws by too. The frame is built here as one array of commands and run by the page in
+// one call.
 #pragma once
 
 #include <map>
@@ -12,12 +11,9 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/scene_draw.hpp"
 
 namespace bake {
-
-class Camera;
-struct SpriteInfo;
-class SpriteCatalog;
 
 namespace web {
 
@@ -27,12 +23,7 @@ namespace web {
 enum class DrawKind { Clear = 0, Picture = 1, Text = 2, Square = 3 };
 constexpr int kDrawStride = 18;
 
-// The long side, in pixels, at which a picture needed `pixels` long is rasterised: steps of 32 px
-// up to 256, then an eighth of the power of two below (as the window does), so a shrinking or
-// popping tween reuses one raster.
-int rasterSize(float pixels);
-
-class WebDrawer {
+class WebDrawer : private SceneDrawHooks {
  public:
   explicit WebDrawer(Engine& engine) : engine_(&engine) {}
 
@@ -45,7 +36,6 @@ class WebDrawer {
   int drawnItems() const { return drawn_; }
 
  private:
-  struct View;
   struct Sized {
     int side = 0;
     int handle = -1;
@@ -64,11 +54,17 @@ class WebDrawer {
   int picture(const SpriteCatalog& catalog, const SpriteInfo& info, float pixelW, float pixelH);
   void markBroken(Entry& entry, const std::string& problem);
   void takeFailures();
-  void drawSprite(const View& view, const Sprite& sprite, const Rect* clip);
-  void drawText(const View& view, const TextMesh& text);
-  void drawParticles(const View& view, const ParticleEmitter& emitter);
-  void reportUnknown(const std::string& sprite, const std::string& object);
+  void clear(Color background) override;
+  bool sprite(const SpriteCatalog* catalog, const SpriteInfo* info, float pixelWidth,
+              float pixelHeight, Color color, bool& scrolls) override;
+  void spritePiece(Rect source, const ScreenPlace& place, Color color) override;
+  TextExtent measureText(const TextMesh& text, float linePixels, float wrapPixels) override;
+  void text(const ScreenPlace& place, Color color) override;
+  void particle(const SpriteCatalog* catalog, const SpriteInfo* info, bool plain,
+                const ScreenPlace& place, Color color) override;
   void push(DrawKind kind, int handle, Rect source, float w, float h, const float m[6], Color c);
+  // The same, under the canvas transform that puts the rectangle at `place`.
+  void push(DrawKind kind, int handle, Rect source, const ScreenPlace& place, Color c);
 
   Engine* engine_;
   std::vector<DrawItem> items_;
@@ -77,6 +73,8 @@ class WebDrawer {
   using TextKey = std::tuple<std::string, int, int, int, bool, int>;  // ..., colour
   std::map<TextKey, TextEntry> texts_;
   int drawn_ = 0;
+  int sprite_ = -1;  // the picture of the sprite being drawn (-1: the placeholder)
+  int text_ = -1;    // the text measured last
 };
 
 }  // namespace web

@@ -5,11 +5,8 @@
 // back key. Positions arrive as canvas pixels from the bottom-left corner.
 #pragma once
 
-#include <optional>
-#include <utility>
-#include <vector>
-
 #include "platform/core/input.hpp"
+#include "platform/core/pointer_tracker.hpp"
 
 namespace bake::web {
 
@@ -25,12 +22,7 @@ class WebInput {
   void cancel(Input& input);
 
  private:
-  int fingerIdOf(int pointerId) const;  // -1 when not tracked
-  int track(int pointerId);
-
-  bool mouseHeld_ = false;
-  std::optional<int> primary_;
-  std::vector<std::pair<int, int>> fingers_;  // browser pointer id, id the game sees
+  PointerTracker tracker_;
 };
 
 }  // namespace bake::web
