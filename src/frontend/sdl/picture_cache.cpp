@@ -2,75 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <mutex>
-#include <sstream>
 #include <thread>
 #include <unordered_set>
-
-#include <malloc.h>
 
 #include <SDL_image.h>
 
 #include "frontend/sdl/picture_cache_disk.hpp"
 #include "frontend/sdl/picture_cache_plan.hpp"
-#include "platform/render/problem_reports.hpp"
+#include "frontend/sdl/picture_workers.hpp"
 #include "platform/content/scene_loader.hpp"
+#include "platform/render/problem_reports.hpp"
 
 namespace bake {
 
 namespace {
-
-// A sanitizer brings an allocator of its own, and glibc's is then never set up by the program's
-// allocations. A first call into glibc's allocator from a worker sets it up there and attaches
-// that thread to glibc's main arena without counting it; when two workers make that first call
-// at once, both are attached on one count, and the second to exit aborts the program ("malloc
-// assertion failure in __malloc_arena_thread_freeres"). glibc's allocator is left alone there.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define BAKE_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define BAKE_SANITIZER_ALLOCATOR 1
-#endif
-#endif
-
-// Pixel buffers are large and come and go on several threads: a fixed threshold keeps them in
-// memory maps of their own, given back when freed, where glibc's sliding one would soon move them
-// into the threads' heaps, which keep freed memory. Called on the render thread before the
-// workers start.
-void keepLargeBuffersInOwnMaps() {
-#ifndef BAKE_SANITIZER_ALLOCATOR
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-}
-
-// The pixel buffers freed since the last call (on a worker and on the render thread, after
-// upload) go back to the system, or each worker's heap would keep its largest picture's worth.
-void giveFreedMemoryBack() {
-#ifndef BAKE_SANITIZER_ALLOCATOR
-  malloc_trim(0);
-#endif
-}
 
 // Previews have a quarter to an eighth of the full size's width and height.
 constexpr int kMinPreviewDivisor = 4;
 constexpr int kMaxPreviewDivisor = 8;
 constexpr double kPreviewMs = 3.0;
 constexpr int kMinBandRows = 16;
-
-bool readWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return false;
-  out = text.str();
-  return true;
-}
 
 // Whether any pixel of a 32-bit surface is not fully transparent.
 bool anyVisiblePixel(SDL_Surface* s) {
@@ -113,11 +65,6 @@ SurfacePtr rasteriseAny(const std::string& svg, int width, int height, std::stri
   return s;
 }
 
-double nowMs() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
-         static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
 std::size_t bytesOf(int width, int height) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
@@ -134,254 +81,6 @@ void rasterBox(Vec2 size, int side, int& width, int& height) {
   width = aspect >= 1.0f ? side : std::max(1, static_cast<int>(std::lround(longSide * aspect)));
   height = aspect >= 1.0f ? std::max(1, static_cast<int>(std::lround(longSide / aspect))) : side;
 }
-
-// The worker threads. A job makes one picture at one size: read back from the disk cache, or
-// rasterised (and then saved there). A job "kept" hands its picture to the render thread; one
-// that is not only fills the disk cache. Jobs the running scene needs go first; the render
-// thread may take a queued job and run it itself rather than wait for a worker.
-class PictureCache::Background {
- public:
-  struct Request {
-    std::string key;
-    std::string path;  // the SVG file, read by the job when `svg` is empty
-    std::string svg;
-    int width = 0, height = 0;
-  };
-  struct Result {
-    SurfacePtr surface;
-    std::string error;
-  };
-
-  Background(int threads, const std::filesystem::path& cacheFolder) {
-    if (!cacheFolder.empty()) disk_ = std::make_unique<DiskPictures>(cacheFolder);
-    for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { run(); });
-  }
-  ~Background() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    work_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-  Background(const Background&) = delete;
-  Background& operator=(const Background&) = delete;
-
-  DiskPictures* disk() const { return disk_.get(); }
-  bool idle() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return urgent_.empty() && later_.empty() && running_ == 0;
-  }
-  int diskReads() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return diskReads_;
-  }
-
-  // Queues a job for the picture unless there is one; an existing job is made urgent or kept
-  // when asked, never the other way.
-  void want(Request request, bool keep, bool urgent) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stop_) return;
-      auto it = jobs_.find(request.key);
-      if (it != jobs_.end()) {
-        Job& job = *it->second;
-        job.keep = job.keep || keep;
-        if (urgent && !job.urgent && !job.running && !job.done) {
-          std::erase(later_, it->second);
-          job.urgent = true;
-          urgent_.push_back(it->second);
-        }
-        return;
-      }
-      auto job = std::make_shared<Job>();
-      job->request = std::move(request);
-      job->keep = keep;
-      job->urgent = urgent;
-      jobs_[job->request.key] = job;
-      (urgent ? urgent_ : later_).push_back(std::move(job));
-    }
-    work_.notify_one();
-  }
-
-  // Runs `task` on a worker: first of all, or after everything else.
-  void post(std::function<void()> task, bool first) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stop_) return;
-      auto job = std::make_shared<Job>();
-      job->task = std::move(task);
-      if (first) {
-        job->urgent = true;
-        urgent_.push_front(std::move(job));
-      } else {
-        later_.push_back(std::move(job));
-      }
-    }
-    work_.notify_one();
-  }
-
-  // The finished picture of a kept job, taken out; nullopt while it is not done.
-  std::optional<Result> take(const std::string& key) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = jobs_.find(key);
-    if (it == jobs_.end() || !it->second->done) return std::nullopt;
-    Result r = std::move(it->second->result);
-    jobs_.erase(it);
-    return r;
-  }
-
-  // Waits until the job for `key` is done or the clock reaches `untilMs`. A job still queued is
-  // run here at once when it is on disk, or when rasterising it at `pixelsPerMs` fits what is
-  // left of the wait.
-  bool waitFor(const std::string& key, double untilMs, double pixelsPerMs) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      auto it = jobs_.find(key);
-      if (it == jobs_.end()) return false;
-      const std::shared_ptr<Job> job = it->second;
-      if (job->done) return true;
-      const double left = untilMs - nowMs();
-      if (!job->running) {
-        const Request& r = job->request;
-        const double pixels = static_cast<double>(r.width) * r.height;
-        const bool quick = pixels <= left * pixelsPerMs;
-        if (quick || onDisk(r)) {
-          std::erase(urgent_, job);
-          std::erase(later_, job);
-          job->running = true;
-          const bool keep = job->keep;
-          lock.unlock();
-          execute(*job, keep);
-          lock.lock();
-          finish(job);
-          continue;
-        }
-      }
-      if (left <= 0.0) return false;
-      done_.wait_for(lock, std::chrono::duration<double, std::milli>(left));
-    }
-  }
-
-  // A new scene: what the last one asked for and has not used yet only fills the disk cache.
-  void sceneChanged() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (auto it = jobs_.begin(); it != jobs_.end();) {
-      Job& job = *it->second;
-      job.keep = false;
-      if (job.done) {
-        it = jobs_.erase(it);
-        continue;
-      }
-      if (job.urgent && !job.running) {
-        job.urgent = false;
-        std::erase(urgent_, it->second);
-        later_.push_front(it->second);
-      }
-      ++it;
-    }
-  }
-
- private:
-  struct Job {
-    Request request;
-    std::function<void()> task;
-    bool keep = false, urgent = false, running = false, done = false;
-    Result result;
-  };
-
-  bool onDisk(const Request& r) const {
-    // The file is read only to learn the hash; the SVG text is small.
-    if (!disk_) return false;
-    std::string svg = r.svg;
-    if (svg.empty() && !readWholeFile(r.path, svg)) return false;
-    return disk_->looksComplete(contentHash(svg), r.width, r.height);
-  }
-
-  void run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      work_.wait(lock, [&] { return stop_ || !urgent_.empty() || !later_.empty(); });
-      if (stop_) return;
-      std::deque<std::shared_ptr<Job>>& queue = urgent_.empty() ? later_ : urgent_;
-      std::shared_ptr<Job> job = std::move(queue.front());
-      queue.pop_front();
-      job->running = true;
-      ++running_;
-      const bool keep = job->keep;
-      lock.unlock();
-      execute(*job, keep);
-      lock.lock();
-      --running_;
-      finish(job);
-      if (urgent_.empty() && later_.empty()) {
-        lock.unlock();
-        giveFreedMemoryBack();
-        lock.lock();
-      }
-    }
-  }
-
-  // Runs with the lock released; `keep` is the job's wish when it started.
-  void execute(Job& job, bool keep) {
-    if (job.task) {
-      job.task();
-      return;
-    }
-    const Request& r = job.request;
-    std::string svg = r.svg;
-    if (svg.empty() && !readWholeFile(r.path, svg)) {
-      job.result.error = "the file cannot be read";
-      return;
-    }
-    const std::uint64_t hash = contentHash(svg);
-    if (disk_) {
-      if (!keep && disk_->has(hash, r.width, r.height)) return;
-      if (keep) {
-        if (SurfacePtr s = disk_->load(hash, r.width, r.height)) {
-          job.result.surface = std::move(s);
-          std::lock_guard<std::mutex> lock(mutex_);
-          ++diskReads_;
-          return;
-        }
-      }
-    }
-    SurfacePtr s = rasteriseSvg(svg, r.width, r.height, job.result.error);
-    if (!s) return;
-    if (disk_) disk_->save(hash, r.width, r.height, *s);
-    if (keep) job.result.surface = std::move(s);
-  }
-
-  // With the lock held.
-  void finish(const std::shared_ptr<Job>& job) {
-    job->running = false;
-    if (job->task) return;
-    auto it = jobs_.find(job->request.key);
-    const bool mapped = it != jobs_.end() && it->second == job;
-    const bool made = job->result.surface || !job->result.error.empty();
-    if (job->keep && !made) {
-      // It was made for the disk only and is wanted in memory now: once more, from the disk.
-      job->urgent = true;
-      urgent_.push_front(job);
-      work_.notify_one();
-    } else if (job->keep) {
-      job->done = true;
-    } else if (mapped) {
-      jobs_.erase(it);
-    }
-    done_.notify_all();
-  }
-
-  std::unique_ptr<DiskPictures> disk_;
-  mutable std::mutex mutex_;
-  std::condition_variable work_, done_;
-  std::deque<std::shared_ptr<Job>> urgent_, later_;
-  std::unordered_map<std::string, std::shared_ptr<Job>> jobs_;  // picture jobs by key
-  std::vector<std::thread> threads_;
-  int diskReads_ = 0;
-  int running_ = 0;  // jobs on the workers now
-  bool stop_ = false;
-};
 
 PictureCache::PictureCache(SDL_Renderer* renderer, Engine& engine)
     : renderer_(renderer), engine_(&engine) {}
@@ -621,7 +320,7 @@ void PictureCache::startInWindow(bool warmUpScenes) {
 
 void PictureCache::startBackground(int threads, const std::filesystem::path& cacheFolder) {
   if (background_) return;
-  background_ = std::make_unique<Background>(threads, cacheFolder);
+  background_ = std::make_unique<PictureWorkers>(threads, cacheFolder);
   // What earlier runs left is tidied once the running scene's first pictures are made.
   if (DiskPictures* disk = background_->disk()) background_->post([disk] { disk->tidy(); }, false);
   listen();
@@ -656,14 +355,14 @@ void PictureCache::warmUp() {
   if (!source || !catalog) return;
   const std::filesystem::path folder = source->fileOf("scene").parent_path();
   PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine_->screenSize()};
-  Background* background = background_.get();
+  PictureWorkers* background = background_.get();
   background_->post(
       [background, folder, in] {
         // Every scene's pictures that the disk lacks, the cheapest scene first, so that as many
         // scenes as can be are ready soonest.
         struct Planned {
           double pixels = 0.0;
-          std::vector<Background::Request> requests;
+          std::vector<PictureWorkers::Request> requests;
         };
         std::vector<Planned> scenes;
         std::error_code ec;
@@ -672,7 +371,7 @@ void PictureCache::warmUp() {
           Planned planned;
           for (const PlannedPicture& p : planOf(file.path(), in)) {
             const SpriteInfo* info = in.catalog->find(p.sprite);
-            Background::Request r;
+            PictureWorkers::Request r;
             r.key = keyOf(p.sprite, p.side);
             r.path = (std::filesystem::path(in.catalog->folder) / info->file).string();
             rasterBox(info->size, p.side, r.width, r.height);
@@ -684,7 +383,7 @@ void PictureCache::warmUp() {
         std::stable_sort(scenes.begin(), scenes.end(),
                          [](const Planned& a, const Planned& b) { return a.pixels < b.pixels; });
         for (Planned& scene : scenes)
-          for (Background::Request& r : scene.requests)
+          for (PictureWorkers::Request& r : scene.requests)
             background->want(std::move(r), false, false);
       },
       false);
@@ -711,7 +410,7 @@ void PictureCache::onScene(const std::string& name) {
   const SpriteCatalog* catalog = engine_->findService<SpriteCatalog>();
   if (!source || !catalog) return;
   PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine_->screenSize()};
-  Background* background = background_.get();
+  PictureWorkers* background = background_.get();
   std::unordered_set<std::string> held;  // full-size textures there already
   for (const auto& [sprite, entry] : entries_)
     for (const Sized& s : entry.sizes)
@@ -723,7 +422,7 @@ void PictureCache::onScene(const std::string& name) {
         for (const PlannedPicture& p : planOf(file, in)) {
           if (held.count(keyOf(p.sprite, p.side)) != 0) continue;
           const SpriteInfo* info = in.catalog->find(p.sprite);
-          Background::Request r;
+          PictureWorkers::Request r;
           r.key = keyOf(p.sprite, p.side);
           r.path = (std::filesystem::path(in.catalog->folder) / info->file).string();
           rasterBox(info->size, p.side, r.width, r.height);
@@ -734,7 +433,7 @@ void PictureCache::onScene(const std::string& name) {
 }
 
 Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int side) {
-  Background::Request r;
+  PictureWorkers::Request r;
   r.key = keyOf(info.name, side);
   r.path = entry.path;
   r.svg = entry.svg;
@@ -744,7 +443,7 @@ Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int s
   background_->want(std::move(r), true, true);
   const double perPixel = entry.nsPerPixel > 0.0 ? entry.nsPerPixel : nsPerPixel_;
   if (background_->waitFor(key, waitUntilMs_, 1e6 / perPixel)) {
-    if (std::optional<Background::Result> done = background_->take(key)) {
+    if (std::optional<PictureWorkers::Result> done = background_->take(key)) {
       if (done->surface) return store(entry, side, std::move(done->surface), false);
       markBroken(entry, done->error);
       return placeholder();
@@ -773,7 +472,7 @@ Picture PictureCache::preview(Entry& entry, int side, int w, int h) {
 
 void PictureCache::collectFinished() {
   std::erase_if(awaited_, [&](const Awaited& a) {
-    std::optional<Background::Result> done = background_->take(keyOf(a.name, a.side));
+    std::optional<PictureWorkers::Result> done = background_->take(keyOf(a.name, a.side));
     if (!done) return false;
     auto it = entries_.find(a.name);
     if (it == entries_.end()) return true;

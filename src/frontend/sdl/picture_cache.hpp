@@ -45,6 +45,8 @@ struct Picture {
 // inside it). Null with `error` set when the text is not a drawable SVG or draws nothing.
 SurfacePtr rasteriseSvg(const std::string& svg, int width, int height, std::string& error);
 
+class PictureWorkers;
+
 class PictureCache : private EngineObserver {
  public:
   PictureCache(SDL_Renderer* renderer, Engine& engine);
@@ -101,8 +103,6 @@ class PictureCache : private EngineObserver {
   bool backgroundIdle() const;
 
  private:
-  class Background;
-
   struct Sized {
     int side = 0;  // the long side this texture stands for
     TexturePtr texture;
@@ -164,7 +164,7 @@ class PictureCache : private EngineObserver {
   double budgetMs_ = 0.0;
   double nsPerPixel_ = 60.0;  // a first guess, refined by every rasterisation
 
-  std::unique_ptr<Background> background_;
+  std::unique_ptr<PictureWorkers> background_;
   bool listening_ = false;
   std::vector<Awaited> awaited_;
   std::uint64_t sceneSerial_ = 1;
