@@ -44,7 +44,8 @@ function(bake_web_page)
   set_property(TARGET bakeshop_web APPEND PROPERTY LINK_DEPENDS ${asset_files})
 
   # The page's own files, the app's manifest and icons, and the font, next to the module.
-  set(page_files index.html bakeshop-page.js bakeshop-app.js manifest.webmanifest)
+  set(page_files index.html bakeshop-app.js bakeshop-page.js page/state.js page/text.js
+                 page/pictures.js page/sound.js page/input.js page/storage.js manifest.webmanifest)
   set(copied)
   foreach(f ${page_files})
     add_custom_command(OUTPUT ${page}/${f}
