@@ -4,7 +4,6 @@ include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/releases.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_copyright.cmake)
 
-set(BAKE_APP_ID "org.bakeshop.BakeShop")
 # Where the project lives. The defaults are placeholders on a reserved domain; the package of a
 # release refuses to build while one is left (see README, "Install").
 set(BAKE_PLACEHOLDER_HOST "bakeshop.example")

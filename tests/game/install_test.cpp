@@ -76,8 +76,9 @@ TEST_F(Installed, PutsEveryFileWhereTheDesktopLooks) {
   for (const fs::path& f : files) EXPECT_TRUE(fs::is_regular_file(usr() / f)) << f;
 
   const std::string desktop = slurp(usr() / "share/applications" / (id + ".desktop"));
-  for (const char* line : {"Exec=bakeshop\n", "Icon=org.bakeshop.BakeShop\n",
-                           "Categories=Game;KidsGame;\n", "Name=Bake Shop\n", "Comment="})
+  for (const char* line :
+       {"Exec=bakeshop\n", "Icon=org.bakeshop.BakeShop\n", "Categories=Game;KidsGame;\n",
+        "StartupWMClass=org.bakeshop.BakeShop\n", "Name=Bake Shop\n", "Comment="})
     EXPECT_NE(desktop.find(line), std::string::npos) << line;
   const std::string metainfo = slurp(usr() / "share/metainfo" / (id + ".metainfo.xml"));
   for (const char* part :
