@@ -166,6 +166,10 @@ TEST_F(Installed, TheManPageDescribesEveryOptionOfHelp) {
     ++seen;
   }
   EXPECT_GT(seen, 10) << help.out;
+  // Where the game keeps what it writes, and the variables that move it.
+  for (const char* part : {"\n.B XDG_DATA_HOME\n", "\n.B XDG_CACHE_HOME\n", "picture cache",
+                           "\n.I $XDG_CACHE_HOME/bakeshop/\n", "\n.I /usr/games/bakeshop\n"})
+    EXPECT_NE(man.find(part), std::string::npos) << part;
 }
 
 }  // namespace
