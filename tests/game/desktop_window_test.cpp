@@ -37,9 +37,12 @@ TEST(DesktopWindow, CarriesTheDesktopIdAsItsClassAndTheGameIcon) {
       "done\n"
       "kill $game\n"
       "wait $game\n";
-  const std::string env = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" +
-                          shellQuoted(scratch.path().string()) +
-                          " XDG_CACHE_HOME=" + shellQuoted(scratch.path().string());
+  // The X server's client libraries and OpenGL driver keep memory to the end of the process,
+  // which a sanitizer build would report as the game's leaks.
+  const std::string env =
+      "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
+      shellQuoted(scratch.path().string()) +
+      " XDG_CACHE_HOME=" + shellQuoted(scratch.path().string());
   const Outcome o = runProgram("xvfb-run",
                                {"-a", "-s", "-screen 0 1280x720x24", "sh", "-c", session,
                                 BAKE_BINARY, script.string(), (scratch / "props").string()},
