@@ -25,8 +25,6 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADI
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/screenshots/mainmenu.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bakeshop/screenshots)
 
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/${BAKE_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/bakeshop.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${BAKE_APP_ID}.svg)
 foreach(size 16 24 32 48 64 128 256 512)
@@ -40,7 +38,30 @@ set(BAKE_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
 bake_read_releases(BAKE_METAINFO_RELEASES ${BAKE_PACKAGE_DIR}/changelog "${BAKE_MAINTAINER}")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/${BAKE_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${BAKE_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/${BAKE_APP_ID}.metainfo.xml
+
+# The desktop entry and the metainfo carry the translations of the game's catalogues
+# (assets/locale, the languages in its LINGUAS); msgfmt finds the metainfo's translatable parts by
+# the ITS rules AppStream installs.
+find_program(BAKE_MSGFMT msgfmt REQUIRED)
+set(locale ${CMAKE_SOURCE_DIR}/assets/locale)
+file(GLOB catalogues CONFIGURE_DEPENDS ${locale}/*.po)
+set(translated)
+foreach(kind desktop xml)
+  if(kind STREQUAL "desktop")
+    set(template ${CMAKE_SOURCE_DIR}/packaging/${BAKE_APP_ID}.desktop)
+    set(output ${BAKE_PACKAGE_DIR}/${BAKE_APP_ID}.desktop)
+  else()
+    set(template ${CMAKE_BINARY_DIR}/${BAKE_APP_ID}.metainfo.xml)
+    set(output ${BAKE_PACKAGE_DIR}/${BAKE_APP_ID}.metainfo.xml)
+  endif()
+  add_custom_command(OUTPUT ${output}
+                     COMMAND ${BAKE_MSGFMT} --${kind} -d ${locale} --template ${template} -o ${output}
+                     DEPENDS ${template} ${catalogues} ${locale}/LINGUAS)
+  list(APPEND translated ${output})
+endforeach()
+install(FILES ${BAKE_PACKAGE_DIR}/${BAKE_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${BAKE_PACKAGE_DIR}/${BAKE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 bake_debian_copyright(${BAKE_PACKAGE_DIR}/copyright)
 
@@ -57,7 +78,7 @@ foreach(pair "${CMAKE_SOURCE_DIR}/packaging/bakeshop.6|bakeshop.6.gz"
                      DEPENDS ${source})
   list(APPEND compressed ${BAKE_PACKAGE_DIR}/${name})
 endforeach()
-add_custom_target(bakeshop_package_files ALL DEPENDS ${compressed})
+add_custom_target(bakeshop_package_files ALL DEPENDS ${compressed} ${translated})
 install(FILES ${BAKE_PACKAGE_DIR}/bakeshop.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${BAKE_PACKAGE_DIR}/copyright ${BAKE_PACKAGE_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

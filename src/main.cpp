@@ -25,6 +25,7 @@
 #include "platform/frontend/headless/trace_writer.hpp"
 #include "platform/frontend/sdl/sdl_frontend.hpp"
 #include "platform/services/settings_store.hpp"
+#include "platform/services/translations.hpp"
 #include "shell/game_manager.hpp"
 #include "shell/parental_gate.hpp"
 
@@ -62,7 +63,8 @@ struct Options {
   std::string assets;
   std::string sceneDir;
   std::string storeLink;
-  bool noGate = false;  // no grown-ups' question in front of the store page and the corner
+  std::string language;  // --language: the grown-ups' texts' language; empty: the system's
+  bool noGate = false;   // no grown-ups' question in front of the store page and the corner
   int width = 1280;
   int height = 720;
 };
@@ -155,6 +157,11 @@ bake::EngineConfig engineConfig(const Options& o) {
   config.seed = o.seed;
   config.storeLinkTemplate = o.storeLink;
   config.dataFolder = o.dataDir;
+  // The grown-ups' texts in the system's language in the window; headless runs stay in English,
+  // so what they draw is the same on every machine.
+  config.languages = !o.language.empty() ? o.language
+                     : o.headless        ? std::string()
+                                         : bake::systemLanguagePreferences();
   return config;
 }
 
@@ -381,6 +388,10 @@ int main(int argc, char** argv) {
   cli.add_option("--store-link", o.storeLink,
                  "Store page link, with {id} where the application id goes")
       ->type_name("TEMPLATE");
+  cli.add_option("--language", o.language,
+                 "Language of the grown-ups' texts, e.g. de or fr (default: the system's in the "
+                 "window, English with --headless)")
+      ->type_name("LANG");
   cli.add_flag("--no-gate", o.noGate,
                "Open the store page and the grown-ups' corner without the grown-ups' question "
                "(kiosks, tests)");

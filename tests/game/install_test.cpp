@@ -78,7 +78,8 @@ TEST_F(Installed, PutsEveryFileWhereTheDesktopLooks) {
   const std::string desktop = slurp(usr() / "share/applications" / (id + ".desktop"));
   for (const char* line :
        {"Exec=bakeshop\n", "Icon=org.bakeshop.BakeShop\n", "Categories=Game;KidsGame;\n",
-        "StartupWMClass=org.bakeshop.BakeShop\n", "Name=Bake Shop\n", "Comment="})
+        "StartupWMClass=org.bakeshop.BakeShop\n", "Name=Bake Shop\n",
+        "Comment=", "Comment[de]=Donuts und Cupcakes", "GenericName[fr]=Jeu de cuisine\n"})
     EXPECT_NE(desktop.find(line), std::string::npos) << line;
   const std::string metainfo = slurp(usr() / "share/metainfo" / (id + ".metainfo.xml"));
   for (const char* part :
@@ -86,7 +87,9 @@ TEST_F(Installed, PutsEveryFileWhereTheDesktopLooks) {
         "<launchable type=\"desktop-id\">org.bakeshop.BakeShop.desktop",
         "<release version=\"0.1.0\"", "<project_license>MIT AND CC-BY-4.0<",
         "<url type=\"homepage\">", "<url type=\"bugtracker\">", "<developer_name>",
-        "<li>First release", "<display_length compare=\"ge\">720<"})
+        "<li>First release", "<display_length compare=\"ge\">720<",
+        "<summary xml:lang=\"de\">Donuts und Cupcakes",
+        "<caption xml:lang=\"fr\">Le menu principal</caption>"})
     EXPECT_NE(metainfo.find(part), std::string::npos) << part;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/sprite.hpp"
 #include "platform/render/sprite_catalog.hpp"
 #include "platform/render/text_mesh.hpp"
+#include "platform/services/translations.hpp"
 
 namespace bake {
 
@@ -244,7 +245,7 @@ void SceneDrawer::drawText(const View& view, const TextMesh& text) {
                                                                    : TextAlign::Center;
   const float linePixels = text.characterSize * sy;
   const TextPicture picture =
-      texts_.get(text.text, linePixels, text.maxWidth * sx, align, text.bold);
+      texts_.get(shownText(*engine_, text.text), linePixels, text.maxWidth * sx, align, text.bold);
   if (!picture.texture || picture.linePixels <= 0) return;
 
   // The texture's lines are whole pixels high; scale it to the exact size asked for.

@@ -10,6 +10,7 @@
 #include "platform/render/sprite.hpp"
 #include "platform/render/sprite_catalog.hpp"
 #include "platform/render/text_mesh.hpp"
+#include "platform/services/translations.hpp"
 
 namespace bake::web {
 
@@ -319,7 +320,8 @@ void WebDrawer::drawText(const View& view, const TextMesh& text) {
   const auto channel = [](float v) { return static_cast<int>(std::lround(clamp01(v) * 255.0f)); };
   const int rgb =
       (channel(text.color.r) << 16) | (channel(text.color.g) << 8) | channel(text.color.b);
-  const TextKey key{text.text, line, wrap, align, text.bold, rgb};
+  const std::string& shown = shownText(*engine_, text.text);
+  const TextKey key{shown, line, wrap, align, text.bold, rgb};
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     if (texts_.size() >= kMaxTexts) {
@@ -328,7 +330,7 @@ void WebDrawer::drawText(const View& view, const TextMesh& text) {
     }
     TextSize size;
     TextEntry e;
-    e.handle = textHandle(text.text, line, wrap, align, text.bold, clamp01(text.color.r),
+    e.handle = textHandle(shown, line, wrap, align, text.bold, clamp01(text.color.r),
                           clamp01(text.color.g), clamp01(text.color.b), size);
     e.width = size.width;
     e.height = size.height;

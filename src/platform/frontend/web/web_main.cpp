@@ -31,6 +31,7 @@
 #include "platform/frontend/web/web_storage.hpp"
 #include "platform/services/app.hpp"
 #include "platform/services/store_link.hpp"
+#include "platform/services/translations.hpp"
 
 namespace bake::web {
 namespace {
@@ -167,7 +168,12 @@ bool Page::start() {
   config.assetFolder = "/assets";
   config.dataFolder = storage_->folder();
   config.seed = seed;
+  // The grown-ups' texts in the browser's language (?lang=de picks one); a scripted page stays in
+  // English, as a headless run does, so it draws and traces as the native build.
+  const std::string language = queryParameter("lang");
+  config.languages = !language.empty() ? language : scripted_ ? "" : browserLanguages();
   setupEngine(engine_, config, registry_);
+  setCoverText("turn", shownText(engine_, "Turn your device sideways to play!"));
   // An unreadable settings file was moved aside by the store: it is kept as it was moved.
   storage_->keep(engine_.log());
   if (freshSeed) engine_.log().info("seed " + std::to_string(seed));
