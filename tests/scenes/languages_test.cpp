@@ -72,12 +72,12 @@ std::string drawn(TestPlayer& p, const std::string& name) {
   return shownText(p.engine(), shownText(p, name));
 }
 
-class Language : public ::testing::TestWithParam<const char*> {
+class Language : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     useLanguage(p.engine(), kLocale, GetParam());
     ASSERT_NE(p.engine().findService<Translations>(), nullptr) << GetParam();
-    catalogue = readCatalogue(kLocale / (std::string(GetParam()) + ".po"));
+    catalogue = readCatalogue(kLocale / (GetParam() + ".po"));
   }
   // The object shows the catalogue's translation of `english`, which is not English.
   void expectTranslated(const std::string& name, const std::string& english) {
@@ -132,7 +132,10 @@ TEST_P(Language, TheCornerAndTheQuestionsSpeakTheFamilysLanguage) {
   EXPECT_FALSE(p.hasError(""));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, Language, ::testing::Values("de", "fr"));
+INSTANTIATE_TEST_SUITE_P(Shipped, Language, ::testing::ValuesIn(availableLanguages(kLocale)),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 // A catalogue that lacks a text, or leaves it untranslated, shows that text in English.
 TEST(Languages, ATextTheCatalogueLacksIsShownInEnglish) {
@@ -188,7 +191,7 @@ TEST(Languages, EveryCatalogueTranslatesEveryTextOfTheTemplate) {
     EXPECT_TRUE(english.count(text)) << text;
   }
   const std::vector<std::string> languages = availableLanguages(kLocale);
-  EXPECT_GE(languages.size(), 2u);
+  EXPECT_EQ(languages, (std::vector<std::string>{"de", "es", "fr", "it", "nl", "pl", "pt"}));
   for (const std::string& language : languages) {
     SCOPED_TRACE(language);
     const fs::path file = kLocale / (language + ".po");
