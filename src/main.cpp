@@ -15,19 +15,17 @@
 #include <regex>
 #include <string>
 
-#include "levels/register_game.hpp"
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/monkey.hpp"
+#include "frontend/headless/script_player.hpp"
+#include "frontend/headless/trace_writer.hpp"
+#include "frontend/sdl/sdl_frontend.hpp"
+#include "levels/launch_game.hpp"
 #include "platform/content/asset_folder.hpp"
-#include "platform/content/engine_setup.hpp"
 #include "platform/content/json_text.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/monkey.hpp"
-#include "platform/frontend/headless/script_player.hpp"
-#include "platform/frontend/headless/trace_writer.hpp"
-#include "platform/frontend/sdl/sdl_frontend.hpp"
 #include "platform/services/settings_store.hpp"
 #include "platform/services/translations.hpp"
 #include "shell/game_manager.hpp"
-#include "shell/parental_gate.hpp"
 
 namespace {
 
@@ -150,19 +148,21 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
-bake::EngineConfig engineConfig(const Options& o) {
-  bake::EngineConfig config;
-  config.assetFolder = o.assets;
-  if (!o.sceneDir.empty()) config.sceneFolder = o.sceneDir;
-  config.seed = o.seed;
-  config.storeLinkTemplate = o.storeLink;
-  config.dataFolder = o.dataDir;
+bake::LaunchOptions launchOptions(const Options& o) {
+  bake::LaunchOptions launch;
+  launch.config.assetFolder = o.assets;
+  if (!o.sceneDir.empty()) launch.config.sceneFolder = o.sceneDir;
+  launch.config.seed = o.seed;
+  launch.config.storeLinkTemplate = o.storeLink;
+  launch.config.dataFolder = o.dataDir;
   // The grown-ups' texts in the system's language in the window; headless runs stay in English,
   // so what they draw is the same on every machine.
-  config.languages = !o.language.empty() ? o.language
-                     : o.headless        ? std::string()
-                                         : bake::systemLanguagePreferences();
-  return config;
+  launch.config.languages = !o.language.empty() ? o.language
+                            : o.headless        ? std::string()
+                                                : bake::systemLanguagePreferences();
+  launch.startScene = o.startScene;
+  launch.gate = !o.noGate;
+  return launch;
 }
 
 // --monkey: random gestures at a child's pace until N are played or one meets a fault. When the
@@ -177,9 +177,8 @@ int runMonkey(const Options& o) {
     traceFile.open(o.trace, std::ios::out | std::ios::trunc);
     if (!traceFile) return usageError("cannot write the trace file " + o.trace);
   }
-  bake::ComponentRegistry registry;
-  bake::registerGame(registry);
-  const bake::EngineConfig config = engineConfig(o);
+  const bake::GameRegistry registry;
+  const bake::LaunchOptions launch = launchOptions(o);
   std::unique_ptr<bake::Engine> engine;
   std::unique_ptr<bake::TraceWriter> trace;
   const auto endLaunch = [&] {
@@ -198,10 +197,7 @@ int runMonkey(const Options& o) {
       trace = std::make_unique<bake::TraceWriter>(*engine, &traceFile, false,
                                                   bake::TraceOptions{o.traceSteps});
     listen(*engine);
-    bake::setupEngine(*engine, config, registry);
-    if (o.noGate)
-      engine->addService(std::make_shared<bake::GateSettings>(bake::GateSettings{false}));
-    if (!engine->loadSceneNow(o.startScene)) {
+    if (!bake::launchGame(*engine, registry, launch)) {
       std::cerr << "bakeshop: cannot load the start scene \"" << o.startScene << "\"\n";
       return bake::MonkeyLaunch{};
     }
@@ -269,9 +265,9 @@ int run(const Options& o) {
     trace = std::make_unique<bake::TraceWriter>(engine, &traceFile, false,
                                                 bake::TraceOptions{o.traceSteps});
 
-  bake::ComponentRegistry registry;
-  bake::registerGame(registry);
-  bake::EngineConfig config = engineConfig(o);
+  const bake::GameRegistry registry;
+  bake::LaunchOptions launch = launchOptions(o);
+  bake::EngineConfig& config = launch.config;
   // The demo never touches the player's saved progress: it keeps its own in a new temporary
   // folder, removed when it ends.
   std::optional<TemporaryFolder> demoData;
@@ -294,12 +290,9 @@ int run(const Options& o) {
     else if (!problems.empty())
       engine.log().info("progress is kept in " + preferences.folder + " (" + problems + ")");
   }
-  bake::setupEngine(engine, config, registry);
-  if (o.noGate) engine.addService(std::make_shared<bake::GateSettings>(bake::GateSettings{false}));
   // So that a game met in the window can be played again with --seed.
-  if (o.freshSeed) engine.log().info("seed " + std::to_string(o.seed));
-
-  if (!engine.loadSceneNow(o.startScene)) {
+  launch.announceSeed = o.freshSeed;
+  if (!bake::launchGame(engine, registry, launch)) {
     std::cerr << "bakeshop: cannot load the start scene \"" << o.startScene << "\"\n";
     return kExitFailure;
   }

@@ -15,6 +15,12 @@ bool ExitDialog::receive(std::string_view name, std::optional<int> arg) {
                         step("BtnRate", &ExitDialog::BtnRate)});
 }
 
+bool ExitDialog::shownIn(Scene& scene) {
+  GameObject* o = scene.find("ExitDialog");
+  const ExitDialog* dialog = o ? o->get<ExitDialog>() : nullptr;
+  return dialog && dialog->shown_;
+}
+
 void ExitDialog::start() {
   exitcheck = true;
 }
@@ -22,6 +28,7 @@ void ExitDialog::start() {
 void ExitDialog::update() {
   // While the grown-ups' question is up, the back key closes it and opens nothing else.
   if (engine().input().backWentDown() && exitcheck && !ParentalGate::holdsBackKey(scene())) {
+    shown_ = true;
     slideTo(0.0f);
     setButtonsEnabled(scene(), {"Play", "rate", "privacybtn"}, false);
   }
@@ -37,10 +44,13 @@ void ExitDialog::slideTo(float x) {
 }
 
 void ExitDialog::BtnYes() {
+  if (!shown_) return;
   engine().service<App>().quit();
 }
 
 void ExitDialog::BtnNo() {
+  if (!shown_) return;
+  shown_ = false;
   setButtonsEnabled(scene(), {"Play", "rate", "privacybtn"}, true);
   slideTo(kAway);
 }
@@ -49,6 +59,8 @@ void ExitDialog::BtnNo() {
 // there is nothing for the grown-ups' question to guard. The menu's buttons stay off until back
 // and No.
 void ExitDialog::BtnRate() {
+  if (!shown_) return;
+  shown_ = false;
   slideTo(kAway);
 }
 

@@ -54,18 +54,29 @@ void mainmenu::update() {
   if (bar.step(engine(), 1)) engine().loadScene("selection");
 }
 
+bool mainmenu::idle() const {
+  return !bar.isok && !(privacyBtnCheck && privacyBtnCheck->activeSelf()) &&
+         !ParentalGate::openIn(scene()) && !ExitDialog::shownIn(scene());
+}
+
 void mainmenu::btnplay() {
-  setButtonsEnabled(scene(), {"Play", "rate"}, false);
+  if (!idle()) return;
+  // The menu is on its way out: the question, the notice or the exit dialog opened now would be
+  // torn away by the load, and No or OK would give Play back while the bar fills.
+  setButtonsEnabled(scene(), {"Play", "rate", "privacybtn"}, false);
+  ExitDialog::exitcheck = false;
   bar.begin();
 }
 
 // The store page is for grown-ups: it opens once the grown-ups' question is answered.
 void mainmenu::btnrate() {
+  if (!idle()) return;
   ParentalGate::ask(scene(), [this] { engine().service<StoreLink>().open(rateUsLink); });
 }
 
 // The notice is the grown-ups' corner, behind the grown-ups' question too.
 void mainmenu::privacyBtn() {
+  if (!idle()) return;
   ParentalGate::ask(scene(), [this] { openPrivacy(); });
 }
 

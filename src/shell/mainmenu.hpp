@@ -2,6 +2,11 @@
 // the privacy notice (the grown-ups' corner) opens and closes, the rate button opens the store
 // page, and Play fills the loading bar before the level selection loads. The notice and the store
 // page both wait for the grown-ups' question to be answered (ParentalGate).
+//
+// One thing at a time: a button's step starts only while nothing it would clash with is under
+// way (a press that began just before the question, the notice or the exit dialog opened starts
+// nothing), and once Play has started the bar, every button and the back key stay dead until the
+// level selection loads.
 #pragma once
 
 #include <string>
@@ -33,6 +38,9 @@ class mainmenu : public Component {
 
  private:
   void openPrivacy();  // the notice's own step, once the grown-ups' question is answered
+  // Whether nothing is under way: the bar is not filling, and the question, the notice and the
+  // exit dialog are all closed.
+  bool idle() const;
 };
 
 }  // namespace bake

@@ -54,9 +54,20 @@ void ParentalGate::ask(Scene& scene, std::function<void()> pass) {
   scene.require<ParentalGate>(kGateObject).open(std::move(pass));
 }
 
-bool ParentalGate::holdsBackKey(Scene& scene) {
+namespace {
+const ParentalGate* gateOf(Scene& scene) {
   GameObject* o = scene.find(kGateObject);
-  const ParentalGate* gate = o ? o->get<ParentalGate>() : nullptr;
+  return o ? o->get<ParentalGate>() : nullptr;
+}
+}  // namespace
+
+bool ParentalGate::openIn(Scene& scene) {
+  const ParentalGate* gate = gateOf(scene);
+  return gate && gate->open_;
+}
+
+bool ParentalGate::holdsBackKey(Scene& scene) {
+  const ParentalGate* gate = gateOf(scene);
   if (!gate) return false;
   return gate->open_ ||
          (gate->backClosedFrame_ != 0 && gate->backClosedFrame_ == scene.engine().time().frame);

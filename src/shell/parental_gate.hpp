@@ -59,6 +59,8 @@ class ParentalGate : public Component {
   // True while the question is open, and in the frame in which the back key closed it: the back
   // key is the question's then, and opens nothing else.
   static bool holdsBackKey(Scene& scene);
+  // Whether the scene's question is open now.
+  static bool openIn(Scene& scene);
 
   // Steps: an answer button's number (1 to 3), and the close button.
   void gateanswer(int button);

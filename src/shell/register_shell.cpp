@@ -12,6 +12,7 @@ namespace bake {
 void registerShell(ComponentRegistry& registry) {
   registry.add<mainmenu>("mainmenu");
   registry.add<levelselection>("levelselection");
+  registry.add<LockedLevel>("LockedLevel");
   registry.add<ExitDialog>("ExitDialog");
   registry.add<BgSoundController>("BgSoundController");
   registry.add<ParentalGate>("ParentalGate");

@@ -1,8 +1,8 @@
 // The frame every drag component shares. When the pointer goes down on the object it ends the
 // object's moves (a slide-in it is taken from) and remembers where on the object it was grabbed;
 // while the pointer is held the object follows it in the plane of the scene (depth 0); when it is
-// lifted the drag ends. A scene's drag component adds its own rules to the three moments through
-// the hooks below:
+// lifted the drag ends. A tap on it (see dropTarget) shows where it goes. A scene's drag
+// component adds its own rules to the three moments through the hooks below:
 //
 //   class fridge_drag : public DragFrame {
 //    public:
@@ -19,6 +19,7 @@
 //   };
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,14 @@ class DragFrame : public Component {
   ActionEvent ActionUpEvent;
 
   Vec3 grabOffset() const { return offset; }
+  // Where the object must be brought, as the scene shows it now (a world point); none when it
+  // goes nowhere. A press lifted within kTouchSlop of where it went down (a tap) on an object
+  // still to be dragged shows the way there: the object slides a little toward it and back,
+  // with the cue arrow over it, instead of the release sound.
+  virtual std::optional<Vec2> dropTarget() const { return std::nullopt; }
+
+  static constexpr float kHintDistance = 0.6f;  // how far toward the target it slides
+  static constexpr float kHintSeconds = 0.7f;   // there and back
 
  protected:
   // The scene's rules. dragRules gets the object's new position (it is in a drop area when
@@ -72,6 +81,13 @@ class DragFrame : public Component {
 
   Vec3 screenPoint;  // its depth is where the pointer's screen position becomes a world point
   Vec3 offset;       // the object's world position minus the pointer's world point at the press
+
+ private:
+  Routine slideToward(Vec2 target);
+
+  Vec3 pressedAt_;         // the pointer's world point at the press
+  bool wandered_ = false;  // the pointer has left kTouchSlop of pressedAt_ since the press
+  bool hinting_ = false;   // the tap hint is playing
 };
 
 }  // namespace bake

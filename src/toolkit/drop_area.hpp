@@ -13,6 +13,7 @@ struct DropArea {
   float top = 0.0f;
 
   bool contains(Vec2 p) const { return left < p.x && p.x < right && bottom < p.y && p.y < top; }
+  Vec2 centre() const { return {(left + right) * 0.5f, (bottom + top) * 0.5f}; }
 };
 
 }  // namespace bake

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/fields.hpp"
@@ -92,6 +93,14 @@ void HomeHoldButton::update() {
       progress_ = 1.0f;
       engine().loadScene(homeScene);
     }
+  } else if (hintStart_ >= 0.0) {
+    const double k = (t - hintStart_) / kHintSeconds;
+    if (k >= 1.0) {
+      hintStart_ = -1.0;
+      progress_ = 0.0f;
+    } else {
+      progress_ = kHintFill * static_cast<float>(std::sin(std::numbers::pi * k));
+    }
   } else if (progress_ > 0.0f) {
     progress_ = static_cast<float>(std::max(0.0, progress_ - dt / kEmptySeconds));
   }
@@ -120,6 +129,7 @@ void HomeHoldButton::pointerDown() {
   if (hidden_) return;
   holding_ = true;
   sentHome_ = false;
+  hintStart_ = -1.0;
   holdStart_ = now();
   progress_ = 0.0f;
   gameObject().setLocalScale(restScale_ * pressedScale);
@@ -132,7 +142,9 @@ void HomeHoldButton::pointerDrag() {
 }
 
 void HomeHoldButton::pointerUp() {
+  const bool tapped = holding_ && now() - holdStart_ < kTapSeconds;
   if (holding_ || sentHome_) cancel();
+  if (tapped) hintStart_ = now();
 }
 
 void HomeHoldButton::cancel() {
@@ -148,6 +160,7 @@ void HomeHoldButton::setHidden(bool on) {
   if (on) {
     if (holding_) cancel();
     progress_ = 0.0f;
+    hintStart_ = -1.0;
   }
   if (Sprite* s = gameObject().get<Sprite>()) {
     if (on)

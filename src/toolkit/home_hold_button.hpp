@@ -3,7 +3,8 @@
 // lights up around it one step at a time, and then `homeScene` loads (a scene load like any
 // other: the station is discarded, nothing is saved). Lifting the finger early or sliding it off
 // the button cancels the hold, and the ring runs back to empty; sliding back on does not resume
-// it, a new press starts over. Real time, so a stopped game clock does not hold it up.
+// it, a new press starts over. A mere tap fills the ring half way and back, as a hint to hold.
+// Real time, so a stopped game clock does not hold it up.
 //
 // The object carries the button's Sprite and a BoxCollider; the press reaches it like any other
 // (the nearest collider along the ray takes it). The component makes the ring itself, as
@@ -49,8 +50,15 @@ class HomeHoldButton : public Component {
   std::string ringSegment = "home_ring_segment";
   float pressedScale = 1.08f;
 
+  // A press lifted sooner than this is a tap: the ring fills half way and runs back over
+  // kHintSeconds (real time), to show that the button wants a hold.
+  static constexpr double kTapSeconds = 0.35;
+  static constexpr double kHintSeconds = 0.8;
+  static constexpr float kHintFill = 0.5f;
+
   // State, readable for tests.
   bool holding() const { return holding_; }
+  bool hinting() const { return hintStart_ >= 0.0; }
   // How full the ring is, 0 to 1, and how many of its segments show.
   float progress() const { return progress_; }
   int litSegments() const { return lit_; }
@@ -70,7 +78,8 @@ class HomeHoldButton : public Component {
   bool hidden_ = false;
   bool sentHome_ = false;  // the load is asked for; nothing more until the finger lifts
   double holdStart_ = 0.0;
-  double lastTick_ = 0.0;  // real time of the last ring update, for the emptying
+  double hintStart_ = -1.0;  // real time the tap's hint began; below 0: none
+  double lastTick_ = 0.0;    // real time of the last ring update, for the emptying
   float progress_ = 0.0f;
   int lit_ = 0;
   Vec3 restScale_{1.0f, 1.0f, 1.0f};

@@ -7,6 +7,7 @@
 #include "toolkit/collision_script.hpp"
 #include "toolkit/drag.hpp"
 #include "toolkit/home_hold_button.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/motion_helpers.hpp"
 #include "toolkit/rotate_axix.hpp"
 #include "toolkit/touch_button.hpp"
@@ -33,6 +34,7 @@ void registerToolkit(ComponentRegistry& registry) {
   registry.add<bgScrollling>("bgScrollling");
   registry.add<CollisionScript>("CollisionScript");
   registry.add<HomeHoldButton>("HomeHoldButton");
+  registry.add<IdleCue>("IdleCue");
 }
 
 }  // namespace bake

@@ -22,6 +22,11 @@ constexpr double kTimeEpsilon = 1e-9;
 // The collider a button adds for itself has this depth.
 constexpr float kButtonDepth = 0.2f;
 
+// The plane of the scene, where a screen point becomes a world point.
+Vec2 worldXY(const Camera& cam, Vec2 screen) {
+  return cam.screenToWorld({screen.x, screen.y, 0.0f}).xy();
+}
+
 bool owns(const GameObject& object, const Component* c) {
   for (const auto& own : object.components())
     if (own.get() == c) return !own->removed();
@@ -155,6 +160,11 @@ bool TouchButton::pressesThis(Vec2 screen) {
   return raycastColliders(engine(), cam->screenRay(screen), *hit - kInFrontMargin).empty();
 }
 
+bool withinTouchSlop(const Camera& cam, Vec2 pressScreen, Vec2 nowScreen) {
+  const Vec2 d = worldXY(cam, nowScreen) - worldXY(cam, pressScreen);
+  return d.x * d.x + d.y * d.y <= kTouchSlop * kTouchSlop;
+}
+
 std::optional<Vec2> TouchButton::pointerOf(int fingerId) const {
   const Input& in = engine().input();
   if (fingerId == -1) {
@@ -188,6 +198,7 @@ Routine TouchButton::pressSequence(int fingerId) {
   // A cancel (the window hid) while the press lasts ends it without a click, even one that comes
   // while the button is still scaling.
   const unsigned cancelsAtPress = engine().input().cancels();
+  const std::optional<Vec2> pressedAt = pointerOf(fingerId);
   defaultScale = gameObject().localScale();
   const bool scales = targetScale != 1.0f;
   if (scales) co_await scaleAnimation(1.0f, targetScale);
@@ -199,7 +210,9 @@ Routine TouchButton::pressSequence(int fingerId) {
     const std::optional<Vec2> pointer = pointerOf(fingerId);
     if (!pointer) break;
     Camera* cam = camera();
-    const bool onButton = cam && hitDistance(*cam, *pointer, 1e30f).has_value();
+    // A finger that has moved only a little from where it went down is still on the button.
+    const bool onButton = cam && (hitDistance(*cam, *pointer, 1e30f).has_value() ||
+                                  (pressedAt && withinTouchSlop(*cam, *pressedAt, *pointer)));
     if (held && !onButton) {
       // Slid off: shrink back; from here on a new press of this button may begin.
       if (scales) {

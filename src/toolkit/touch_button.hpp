@@ -1,7 +1,8 @@
 // The one button of the game. It sits on an object with a sprite and a collider, detects a press
 // of the pointer (or of a finger) on that collider, animates the press on real time (a quick
 // scale-up, sounds, optional sprite switching) and sends a message by name to its target object:
-// `TouchDown` when a press begins and `TouchUp` when the finger is lifted on the button.
+// `TouchDown` when a press begins and `TouchUp` when the finger is lifted on the button, or
+// within kTouchSlop of where it went down.
 // Scenes switch buttons off and on by disabling and enabling the component.
 //
 // Scene-file fields, named like the members: "viewCamera" and "targetObject" (object names),
@@ -20,6 +21,13 @@ namespace bake {
 
 class Camera;
 class Sprite;
+
+// How far (world units) a finger may wander from where it went down and still tap: a small
+// child's press is seldom still.
+inline constexpr float kTouchSlop = 0.25f;
+// Whether the pointer at nowScreen is within kTouchSlop of where it went down (pressScreen), in
+// the scene's plane as the camera sees it.
+bool withinTouchSlop(const Camera& cam, Vec2 pressScreen, Vec2 nowScreen);
 
 class TouchButton : public Component {
  public:

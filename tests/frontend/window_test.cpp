@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend_support.hpp"
+#include "frontend/sdl/sdl_frontend.hpp"
 #include "platform/audio/sound_source.hpp"
-#include "platform/frontend/sdl/sdl_frontend.hpp"
 #include "platform/services/app.hpp"
 
 namespace bake::test {
@@ -83,14 +83,18 @@ TEST_F(Window, MouseEventsReachTheEngineWithYUp) {
   int frame = 0;
   Vec2 seen;
   bool pressed = false;
+  int pressedAt = -1;
   runWindow(fe.engine, {}, [&](Engine& e) {
-    if (frame == 0) {
+    // A scene takes no press in its first moment: press once it has passed.
+    if (pressedAt < 0 && e.time().real > Engine::kSceneSettleSeconds) {
+      pressedAt = frame;
       pushMousePress(99, 19);
-    } else if (frame == 2) {
+    } else if (pressedAt >= 0 && frame == pressedAt + 2) {
       pressed = e.input().pointerHeld();
       seen = e.input().pointerPosition();
     }
-    return ++frame < 3;
+    ++frame;
+    return pressedAt < 0 || frame < pressedAt + 3;
   });
   EXPECT_TRUE(pressed);
   EXPECT_FLOAT_EQ(seen.x, 99.5f);
@@ -108,6 +112,8 @@ TEST_F(Window, HidingOrLeavingTheWindowCancelsAHeldPress) {
   std::vector<std::string> seen;
   int frame = 0;
   runWindow(fe.engine, {}, [&](Engine& e) {
+    // A scene takes no press in its first moment: the presses begin once it has passed.
+    if (e.time().real <= Engine::kSceneSettleSeconds) return true;
     // For each event: press, hide, move back in, look; what the driver pushes reaches the
     // engine's input in the step after the next call.
     const int step = frame % 7;

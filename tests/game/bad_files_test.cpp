@@ -206,7 +206,8 @@ TEST_F(BadFilesCli, ASettingsNumberTooLargeIsReportedKeptAsideAndTheGamePlays) {
   EXPECT_EQ(first.scenes.back(), "selection");
   EXPECT_EQ(first.scenes.size(), 7u) << ::testing::PrintToString(first.scenes);
   EXPECT_EQ(slurp(aside), bad);
-  EXPECT_EQ(json::parse(slurp(data / "settings.json")), json({{"level2_saves", 1}}));
+  EXPECT_EQ(json::parse(slurp(data / "settings.json")),
+            json({{"level2_saves", 1}, {"level2_shown", 1}}));
 
   const Outcome second = run({"--headless", "--script", script("wait 0.5\nprobe l2d\n").string(),
                               "--start-scene", "selection", "--data-dir", data.string()});

@@ -394,9 +394,15 @@ TEST_F(Cli, LevelScriptsPlayTheWholeGameOneLevelAfterTheOther) {
                                                             {"sprinklezd1", "1"}}));
       continue;
     }
-    ASSERT_EQ(r.settings.size(), 1u);
+    // The level is unlocked, then back in the selection its padlock opens before the child's
+    // eyes, which is remembered so that it opens only once.
+    ASSERT_EQ(r.settings.size(), 2u);
     EXPECT_EQ(r.settings[0]["key"], level.key);
     EXPECT_EQ(r.settings[0]["value"], 1);
+    std::string shown = level.key;
+    shown.replace(shown.find("_saves"), 6, "_shown");
+    EXPECT_EQ(r.settings[1]["key"], shown);
+    EXPECT_EQ(r.settings[1]["value"], 1);
     // Back in the selection, the next level shows open: no padlock, a live button.
     ASSERT_TRUE(r.lock.is_object());
     EXPECT_EQ(r.lock["color"][3], 0.0);
@@ -480,7 +486,8 @@ TEST_F(Cli, TheDemoPlaysTheWholeGameOnProgressOfItsOwn) {
                                            "interstitial 3", "banner 0", "hide_banner 0",
                                            "interstitial 2", "banner 0", "hide_banner 0",
                                            "banner 0", "init"}));
-  EXPECT_EQ(settings, (std::vector<std::string>{"level2_saves=1", "level3_saves=1"}));
+  EXPECT_EQ(settings, (std::vector<std::string>{"level2_saves=1", "level2_shown=1",
+                                                "level3_saves=1", "level3_shown=1"}));
   EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_EQ(musicStarts, 1);
   EXPECT_EQ(musicStops, 0);

@@ -4,6 +4,7 @@
 // play of the same script ends: the same scenes, every step run as often as the clean run ran it
 // (once, where the game runs it once), the same saved values, no error line.
 #include <gtest/gtest.h>
+#include <array>
 
 #include <filesystem>
 #include <fstream>
@@ -13,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/headless/monkey_invariants.hpp"
+#include "frontend/headless/script.hpp"
 #include "platform/content/json_text.hpp"
-#include "platform/frontend/headless/monkey_invariants.hpp"
-#include "platform/frontend/headless/script.hpp"
 #include "support/hurried_child.hpp"
 #include "support/test_player.hpp"
 
@@ -59,14 +60,8 @@ struct KnownFault {
   Hurry hurry;
   const char* why;
 };
-const KnownFault kKnownFaults[] = {
-    {"donutmixing", Hurry::DoubleTaps,
-     "the second tap on Next lands in the fridge's first moment and opens its door: the bowl "
-     "never goes onto the shelf (setbowl does not run) and shownext runs twice"},
-    {"donutbaking", Hurry::DoubleTaps,
-     "the second tap on Next lands in the decoration's first moment and opens a choice bar: the "
-     "script's own bar tap then closes it"},
-};
+// None today: each hurried play ends as the clean one.
+constexpr std::array<KnownFault, 0> kKnownFaults{};
 
 const KnownFault* knownFault(const Case& c) {
   for (const KnownFault& k : kKnownFaults)
@@ -108,6 +103,9 @@ LevelPlay playLevel(const Level& level, Hurry hurry, int station,
   rules.onScene(p.engine().sceneName());
   HurriedChild child(p, hurry, station, /*seed=*/static_cast<std::uint64_t>(station) + 1);
   play.problem = child.play(levelCommands(level), cleanVisits, [&] { rules.afterFrame(); });
+  // What the last scene does as it starts (a padlock that opens, and says so in the settings)
+  // ends before the outcome is read, however quickly the child got there.
+  p.wait(2.0);
   play.rule = rules.problem();
   play.visits = child.visits();
   play.gestures = child.gestures();

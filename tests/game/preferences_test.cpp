@@ -35,7 +35,8 @@ TEST(Preferences, TheWindowTriesEachStandardFolderThenSaysProgressWillNotBeKept)
   const fs::path xdg = dir / "xdg";
   const fs::path file = dir / "a-file";
   std::ofstream(file) << "a file where a folder would go";
-  const std::string level2Open = "{\"level2_saves\": 1}";
+  // Level 2 open, and already shown open once (so its padlock is simply gone).
+  const std::string level2Open = "{\"level2_saves\": 1, \"level2_shown\": 1}";
   for (const fs::path& data :
        {home / ".local" / "share" / "bakeshop" / "bakeshop", xdg / "bakeshop" / "bakeshop"}) {
     fs::create_directories(data);

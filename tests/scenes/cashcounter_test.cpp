@@ -1,8 +1,9 @@
 // The cash counter played as a child would: four customers walk in one after another, each
 // orders cupcakes and donuts, the child drags the ordered treats into the box (cups first), taps
 // the customer's 100 note into the till and hands back the change note by note as the lit note
-// says; after the fourth customer Next springs in and asks for the final scene. Plus a treat let
-// go outside the box, and the treats' look with and without the decoration choices of the run.
+// says, the till counting the change down; after the fourth customer Next springs in and asks
+// for the final scene. Plus a treat let go outside the box, and the treats' look with and without
+// the decoration choices of the run.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -89,6 +90,10 @@ class CashCounter : public ::testing::Test {
            p.probe(name).value("collider_enabled", false);
   }
   static std::string text(TestPlayer& p) { return p.object("text")->require<TextMesh>().text; }
+  // What the till should show for an amount: two digits, like its "00".
+  static std::string onTill(int amount) {
+    return (amount < 10 ? "0" : "") + std::to_string(amount);
+  }
   // The four layers of a treat, bottom to top.
   static std::vector<std::string> layersOf(const std::string& treat) {
     const counterdrag::Treat* t = counterdrag::treatFor(treat);
@@ -236,6 +241,8 @@ class CashCounter : public ::testing::Test {
     EXPECT_EQ(alphaOf(p, "100"), 0.0f);
     EXPECT_FALSE(buttonEnabled(p, "100"));
     EXPECT_TRUE(at(p, "100", 0.54f, -0.17f, 1e-4f));
+    // Paid: the till shows the change to give, and counts it down as each note is given.
+    EXPECT_EQ(text(p), onTill(100 - change->second.bill));
     while (station(p).remainder > 0 && out.notes.size() < 10) {
       const auto lit = litNotes(p);
       EXPECT_EQ(lit.size(), 1u);
@@ -251,6 +258,7 @@ class CashCounter : public ::testing::Test {
       EXPECT_TRUE(p.waitUntil([&] { return station(p).remainder != owed; }, 0.5));
       EXPECT_TRUE(burstSince(p, mark, "yellow"));
       EXPECT_EQ(owed - station(p).remainder, std::stoi(note));
+      EXPECT_EQ(text(p), onTill(owed - std::stoi(note)));
       EXPECT_FALSE(buttonEnabled(p, note));
       if (station(p).remainder == 0) break;
       // The next note lights once the copy has reached the customer, 0.4 s + 1 s later, even
@@ -310,9 +318,10 @@ TEST_F(CashCounter, StartsWithAnEmptyCounterAndTheFirstCustomerWalksIn) {
   EXPECT_FALSE(burstSince(p, mark, "yellow"));
 
   // The bear walks in over 2.5 s after 0.4 s and orders at once.
+  const double now = p.engine().time().game;
   const double t = secondsUntil(
       p, [&] { return at(p, "chracter1", kAtCounter.x, kAtCounter.y, 1e-4f); }, 4.0);
-  EXPECT_NEAR(t + 0.25, 2.9, 0.05);
+  EXPECT_NEAR(now + t, 2.9, 0.05);
   p.frame();
   EXPECT_GE(gm().sellcup, 1);
   EXPECT_LE(gm().sellcup, 3);
@@ -405,8 +414,10 @@ TEST_F(CashCounter, TappingTheNotesAgainWhileTheyFlyPaysEachCustomerOnce) {
       ASSERT_TRUE(
           p.waitUntil([&] { return station(p).remainder == 0 || !litNotes(p).empty(); }, 2.0));
       EXPECT_EQ(traceSince(p, mark, "particles", "emitter"), std::vector<std::string>{"yellow"});
+      EXPECT_EQ(text(p), onTill(station(p).remainder));
     }
     EXPECT_EQ(given, change->second.notes);
+    EXPECT_EQ(text(p), "00");
     EXPECT_EQ(station(p).remainder, 0);
     const std::string customer = named("chracter", n);
     ASSERT_TRUE(p.waitUntil([&] { return station(p).count == n + 1; }, 6.0));

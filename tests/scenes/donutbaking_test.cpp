@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cue_checks.hpp"
 #include "levels/donut/bakingdonut.hpp"
 #include "platform/core/input.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -363,6 +364,26 @@ TEST_F(Frying, TheDonutsFryFiveSecondsBeforeTheSpatulaComesAndOpensTheFirstFlip)
   EXPECT_FALSE(colliderOn(p, "box2"));
   EXPECT_FALSE(colliderOn(p, "box3"));
   EXPECT_EQ(GameManager::Instance().mcount, 0);
+}
+
+// The spatula comes while the child waits on the frying: nothing is pointed at while the game
+// fries and brings the spatula in (it waits out of view, then slides in), but once it lies ready
+// and the child still does nothing, the cue points at it; taking it takes the cue away.
+TEST_F(Frying, TheSpatulaLyingReadyIsShownToAWaitingChild) {
+  stoveOn(p);
+  for (const Donut& d : kDonuts) putInPan(p, d);
+  bool cuedMeanwhile = false;
+  ASSERT_TRUE(p.waitUntil(
+      [&] {
+        cuedMeanwhile = cuedMeanwhile || cueArrowShown(p.engine().scene());
+        return draggable(p, "spoon");
+      },
+      7.0));
+  EXPECT_FALSE(cuedMeanwhile);
+  expectIdleCueOn(p, "spoon");
+  ASSERT_TRUE(p.press("spoon"));
+  EXPECT_FALSE(cueArrowShown(p.engine().scene()));
+  ASSERT_TRUE(p.release());
 }
 
 TEST_F(Frying, EachSweepFlipsTheNextDonutCountsItAndOpensTheOneAfter) {

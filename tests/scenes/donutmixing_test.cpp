@@ -3,6 +3,7 @@
 // the hundred beating steps, and Next to the fridge.
 #include <gtest/gtest.h>
 
+#include "cue_checks.hpp"
 #include "levels/donut/donutmixing.hpp"
 #include "levels/donut/mixing_ingredient_drag.hpp"
 #include "platform/audio/sound_source.hpp"
@@ -68,6 +69,37 @@ TEST_F(DonutMixing, StartsWithTheSaltOfferedAndTheArrowHidden) {
   p.wait(0.3);
   EXPECT_NE(p.object("salt")->localScale().x, s0);
   EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
+}
+
+// A child who does not know where to begin is shown the salt; pressing it takes the cue away
+// and the shaker is back at rest under the finger.
+TEST_F(DonutMixing, ALongWaitAtTheFirstStepShowsTheSalt) {
+  expectIdleCueOn(p, "salt");
+  ASSERT_TRUE(p.press("salt"));
+  EXPECT_FALSE(cueArrowShown(p.engine().scene()));
+  EXPECT_FLOAT_EQ(p.object("salt")->localRotation(), 0.0f);
+  ASSERT_TRUE(p.release());
+  p.wait(2.0);
+  EXPECT_FALSE(cueArrowShown(p.engine().scene()));
+}
+
+// A tap on the salt, which must be dragged, shows it the way to the bowl; it can then be dragged.
+TEST_F(DonutMixing, ATappedIngredientSlidesTowardTheBowlAndBack) {
+  const IngredientRule* salt = p.object("salt")->require<donut_drag>().ruleFor("salt");
+  ASSERT_TRUE(salt && salt->area);
+  expectTapHint(p, "salt", salt->area->centre());
+  EXPECT_TRUE(draggable("salt"));
+  // Tapped again and taken while it slides: the finger has it, and the arrow goes.
+  ASSERT_TRUE(p.tap("salt"));
+  p.frames(10);
+  EXPECT_TRUE(cueArrowShown(p.engine().scene()));
+  ASSERT_TRUE(p.press("salt"));
+  EXPECT_FALSE(cueArrowShown(p.engine().scene()));
+  ASSERT_TRUE(p.moveTo(kBowlX, kBowlY));
+  EXPECT_FALSE(draggable("salt"));
+  ASSERT_TRUE(p.release());
+  p.wait(1.0);
+  EXPECT_FALSE(cueArrowShown(p.engine().scene()));
 }
 
 TEST_F(DonutMixing, WholeBatterFromSaltToNext) {
@@ -188,8 +220,20 @@ TEST_F(DonutMixing, WholeBatterFromSaltToNext) {
   waitUntilAt("beater", -5.553287f, 6.2f);
   waitUntilAt("Next", 3.466926f, -0.68f);
 
-  ASSERT_TRUE(p.tap("Next"));
-  ASSERT_TRUE(p.waitUntil([&] { return p.engine().sceneName() == "fridgescene"; }, 1.0));
+  // Next mashed ten times: the first tap opens the fridge, the shut door under Next takes none of
+  // the taps of the fridge's first moment, and the first one after it opens the door.
+  const Vec3 next = where(p, "Next");
+  double loadedAt = -1.0;
+  double openedAfter = -1.0;
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(p.tap(next.x, next.y));
+    const double now = p.engine().time().real;
+    if (loadedAt < 0.0 && p.engine().sceneName() == "fridgescene") loadedAt = now;
+    if (loadedAt >= 0.0 && openedAfter < 0.0 && alphaOf(p, "closedoor") == 0.0f)
+      openedAfter = now - loadedAt;
+  }
+  ASSERT_GE(loadedAt, 0.0);
+  EXPECT_TRUE(openedAfter < 0.0 || openedAfter >= Engine::kSceneSettleSeconds) << openedAfter;
   EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
 }
 
@@ -245,6 +289,30 @@ TEST_F(DonutMixing, TheEggBoxAnswersOneTapOnly) {
   ASSERT_TRUE(p.tap("eggopen"));
   p.wait(0.3);
   EXPECT_EQ(p.object("egg")->getAll<donut_drag>().size(), 1u);
+}
+
+// A hurried child grabs the egg the moment a strip of it shows beside its leaving box: the box's
+// collider is its picture, so the shown part already takes the press, and the egg goes in.
+TEST_F(DonutMixing, TheEggIsTakenTheMomentItShowsBesideItsLeavingBox) {
+  pourUntilTheEggBox();
+  ASSERT_TRUE(p.tap("eggopen"));
+  const float eggRight = where(p, "egg").x + p.object("egg")->require<BoxCollider>().size.x / 2;
+  const float boxHalf = p.object("eggopen")->require<BoxCollider>().size.x / 2;
+  float boxRight = 0.0f;
+  ASSERT_TRUE(p.waitUntil(
+      [&] {
+        boxRight = where(p, "eggopen").x + boxHalf;
+        return boxRight < eggRight - 0.1f;
+      },
+      3.0));
+  const auto mark = p.mark();
+  ASSERT_TRUE(p.press((boxRight + eggRight) / 2, where(p, "egg").y));
+  ASSERT_TRUE(p.moveTo(kBowlX, kBowlY, 0.3));
+  ASSERT_TRUE(p.release());
+  p.wait(1.0);
+  EXPECT_TRUE(sounded("eggsound", mark)) << "the egg was not taken";
+  EXPECT_FALSE(sounded("chun", mark));
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty());
 }
 
 // A child does not wait for the dishes and the beater to arrive: each is taken while it still

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend/headless/script.hpp"
+#include "frontend/headless/script.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "scenes/drawn_bounds.hpp"
@@ -125,7 +125,10 @@ Script leadUp(const Target& t) {
 
 // Plays the station up to the drag; false (with a failure) when it does not get there.
 bool reach(TestPlayer& p, const Target& t, const Script& commands) {
-  if (!p.load(t.scene) || !playCommands(p, commands)) return false;
+  if (!p.load(t.scene)) return false;
+  // A scene takes no press in its first moment; the station's part of the script begins after it.
+  p.wait(Engine::kSceneSettleSeconds);
+  if (!playCommands(p, commands)) return false;
   // The object is offered once it can be dragged.
   const bool offered = p.waitUntil(
       [&] {

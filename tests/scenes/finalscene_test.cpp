@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cue_checks.hpp"
 #include "gate_checks.hpp"
 #include "levels/shop/finalscene.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -149,6 +150,16 @@ class FinalScene : public ::testing::Test {
 
   TestPlayer p;
 };
+
+// A tap on the treat whose turn it is shows where it goes: it slides toward its eater and back,
+// with the arrow over the eater, instead of the refusal; then it can be carried there.
+TEST(FinalSceneCues, ATappedTreatSlidesTowardItsEaterAndBack) {
+  TestPlayer p;
+  ASSERT_TRUE(p.load("finalscene"));
+  const Turn& t = kTurns[0];
+  expectTapHint(p, t.treat, {t.pressArrow.x, t.pressArrow.y - 0.5f});
+  EXPECT_NE(p.object(t.treat)->get<final_drag>(), nullptr);
+}
 
 TEST_F(FinalScene, StartsWithTheFirstCupToCarryAndOnlyTheBearHungry) {
   for (const Turn& t : kTurns) {
@@ -398,6 +409,41 @@ TEST_F(FinalScene, TheEndButtonsLeadHomeToTheStoreAndBackToTheLevels) {
     ASSERT_TRUE(p.tap(road.button));
     ASSERT_TRUE(p.waitUntil([&] { return p.engine().sceneName() != "finalscene"; }, 2.0));
     EXPECT_EQ(p.engine().sceneName(), road.scene);
+  }
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty());
+}
+
+// A hurried child at the end: rate, and home or replay tapped right behind it, before the
+// question has come up. The question stays until it is answered; only then do home and replay
+// lead on, once.
+TEST_F(FinalScene, HomeOrReplayTappedRightBehindRateWaitForTheQuestion) {
+  struct Road {
+    const char* button;
+    const char* scene;
+  };
+  for (const Road road : {Road{"home", "mainmenu"}, Road{"replay", "selection"}}) {
+    for (const double behind : {0.03, 0.06}) {
+      SCOPED_TRACE(std::string(road.button) + " " + std::to_string(behind) + " s behind rate");
+      ASSERT_TRUE(p.load("finalscene"));
+      feedAll();
+      p.wait(4.5);
+      const auto mark = p.mark();
+      ASSERT_TRUE(p.tap("rateus"));
+      p.wait(behind);
+      ASSERT_TRUE(p.tap(road.button));
+      p.wait(0.5);
+      EXPECT_EQ(p.engine().sceneName(), "finalscene");
+      ASSERT_TRUE(p.find("gate")) << "the question did not stay";
+      ASSERT_TRUE(answerGate(p));
+      EXPECT_EQ(traceSince(p, mark, "store", "url").size(), 1u);
+      EXPECT_EQ(gateStatesSince(p, mark), (std::vector<std::string>{"open", "passed"}));
+      const auto loads = p.mark();
+      ASSERT_TRUE(p.tap(road.button));
+      ASSERT_TRUE(p.waitUntil([&] { return p.engine().sceneName() != "finalscene"; }, 2.0));
+      EXPECT_EQ(p.engine().sceneName(), road.scene);
+      p.wait(0.5);
+      EXPECT_EQ(traceSince(p, loads, "scene", "name"), std::vector<std::string>{road.scene});
+    }
   }
   EXPECT_TRUE(p.logs(LogLevel::Error).empty());
 }

@@ -120,6 +120,23 @@ TEST_F(Fridge, OpensWithTheDoorShutTheBowlOnTheTableAndOnlyTheDoorToTap) {
   EXPECT_TRUE(p.logs(LogLevel::Error).empty());
 }
 
+// A small hand's tap wanders: pressed near the door's edge and lifted a little beyond it, the
+// door still opens; a real slide away leaves it shut.
+TEST_F(Fridge, ATapThatWandersALittleOffTheDoorStillOpensIt) {
+  const Vec3 door = where(p, "closedoor");
+  const float edge = door.x + 3.84f / 2.0f;  // the collider's right side
+  ASSERT_TRUE(p.press(edge - 0.05f, door.y));
+  ASSERT_TRUE(p.moveTo(edge + 1.0f, door.y, 0.2));
+  ASSERT_TRUE(p.release());
+  p.wait(0.5);
+  EXPECT_TRUE(shown("closedoor"));
+  ASSERT_TRUE(p.press(edge - 0.05f, door.y));
+  ASSERT_TRUE(p.moveTo(edge + 0.15f, door.y, 0.1));
+  ASSERT_TRUE(p.release());
+  p.wait(0.5);
+  EXPECT_TRUE(hidden("closedoor"));
+}
+
 TEST_F(Fridge, PlaysThroughFromTheShutDoorToNext) {
   // Start -> Open, bowl out: the door is tapped.
   auto mark = p.mark();

@@ -247,17 +247,53 @@ TEST(Gate, WhileTheQuestionIsUpNothingBehindItTakesAPress) {
   EXPECT_EQ(p.count("store"), 1);
 }
 
-// The privacy button stays live while the loading bar fills; a question left open when the bar
-// ends goes with the menu, closed, and nothing opens.
-TEST(Gate, AQuestionStillOpenWhenTheLevelSelectionLoadsClosesWithTheMenu) {
+// A hurried hand in the main menu: a second button tapped right behind the one that asks the
+// question (its press began before the question came up) starts nothing behind the question: the
+// bar stays empty and no second question opens. The right answer then runs what was asked for.
+TEST(Gate, AButtonTappedRightBehindTheOneThatAsksStartsNothing) {
+  struct Case {
+    const char* first;
+    const char* then;
+    double behind;
+  };
+  const Case cases[] = {
+      {"rate", "Play", 0.03},       {"rate", "Play", 0.06},       {"rate", "privacybtn", 0.05},
+      {"privacybtn", "Play", 0.03}, {"privacybtn", "Play", 0.06}, {"privacybtn", "rate", 0.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + ", then " + c.then + " " + std::to_string(c.behind) +
+                 " s later");
+    TestPlayer p;
+    ASSERT_TRUE(p.load("mainmenu"));
+    intro(p);
+    ASSERT_TRUE(p.tap(c.first));
+    p.wait(c.behind);
+    ASSERT_TRUE(p.tap(c.then));
+    p.wait(0.5);
+    ASSERT_TRUE(questionShown(p));
+    EXPECT_FALSE(p.object("Loading")->activeSelf()) << "the bar started behind the question";
+    ASSERT_TRUE(answerGate(p));
+    EXPECT_EQ(gateStatesSince(p, 0), (std::vector<std::string>{"open", "passed"}));
+    const bool rate = c.first == std::string("rate");
+    EXPECT_EQ(p.count("store"), rate ? 1 : 0);
+    EXPECT_EQ(p.object("privacy")->activeSelf(), !rate);
+    p.wait(4.0);
+    EXPECT_EQ(p.engine().sceneName(), "mainmenu");
+    EXPECT_FALSE(p.hasError(""));
+  }
+}
+
+// A question still open when its scene goes (here the level selection loaded from under it)
+// goes with the menu, closed, and nothing opens.
+TEST(Gate, AQuestionStillOpenWhenItsSceneGoesClosesWithIt) {
   TestPlayer p;
   ASSERT_TRUE(p.load("mainmenu"));
   intro(p);
-  ASSERT_TRUE(press(p, "Play"));
   ASSERT_TRUE(press(p, "privacybtn"));
   ASSERT_TRUE(questionShown(p));
-  ASSERT_TRUE(p.waitUntil([&] { return p.engine().sceneName() == "selection"; }, 5.0));
-  p.frame();
+  p.engine().loadScene("selection");
+  p.frames(2);
+  ASSERT_EQ(p.engine().sceneName(), "selection");
   EXPECT_EQ(gateStatesSince(p, 0), (std::vector<std::string>{"open", "closed"}));
   EXPECT_EQ(p.count("store"), 0);
   EXPECT_FALSE(p.hasError(""));

@@ -3,6 +3,7 @@
 // collider the pointer reaches, in a corner that nothing the station's play needs ever shares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -101,6 +102,25 @@ TEST(HomeButton, ShortPressesAndSlidesOffLeaveEveryStationAsItWas) {
       EXPECT_TRUE(traceSince(p, mark, "scene", "name").empty());
       EXPECT_EQ(p.object("home")->get<HomeHoldButton>()->litSegments(), 0);
     }
+  }
+}
+
+// A short tap, the way a child tries any button: in every station the ring fills half way and
+// runs back, to show that the button must be held, and the station stays.
+TEST(HomeButton, AShortTapInEveryStationShowsTheRingAsAHint) {
+  for (const char* station : kStations) {
+    SCOPED_TRACE(station);
+    TestPlayer p;
+    openStation(p, station);
+    ASSERT_TRUE(p.tap("home"));
+    int most = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      p.frame();
+      most = std::max(most, p.object("home")->get<HomeHoldButton>()->litSegments());
+    }
+    EXPECT_GE(most, 8);
+    EXPECT_EQ(p.object("home")->get<HomeHoldButton>()->litSegments(), 0);
+    EXPECT_EQ(sceneOf(p), station);
   }
 }
 

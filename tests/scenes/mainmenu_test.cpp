@@ -80,9 +80,8 @@ TEST_F(MainMenu, PlayFillsTheBarThenShowsTheInterstitialAndLoadsSelection) {
   ASSERT_TRUE(press("Play"));
   const double t0 = p.engine().time().game - 0.25;
   EXPECT_TRUE(p.object("Loading")->activeSelf());
-  EXPECT_FALSE(buttonEnabled(p, "Play"));
-  EXPECT_FALSE(buttonEnabled(p, "rate"));
-  EXPECT_TRUE(buttonEnabled(p, "privacybtn"));
+  for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_FALSE(buttonEnabled(p, b)) << b;
+  EXPECT_FALSE(ExitDialog::exitcheck);
   ASSERT_TRUE(p.waitUntil([&] { return interstitialShown(1); }, 5.0));
   // The button takes about 0.1 s (its press animation), the bar 10 / 3 s.
   EXPECT_NEAR(p.engine().time().game - t0, 10.0 / 3.0 + 0.1, 0.08);
@@ -90,28 +89,84 @@ TEST_F(MainMenu, PlayFillsTheBarThenShowsTheInterstitialAndLoadsSelection) {
   EXPECT_EQ(p.engine().sceneName(), "selection");
 }
 
-TEST_F(MainMenu, PrivacyNoticeDuringLoadingGivesPlayBackWithoutRestartingTheBar) {
-  intro();
-  ASSERT_TRUE(press("Play"));
-  const double t0 = p.engine().time().game - 0.25;
-  p.wait(1.0);
-  ASSERT_TRUE(press("privacybtn"));
-  ASSERT_TRUE(answerGate(p));
-  EXPECT_TRUE(p.object("privacy")->activeSelf());
-  for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_FALSE(buttonEnabled(p, b)) << b;
-  EXPECT_FALSE(ExitDialog::exitcheck);
-  ASSERT_TRUE(press("okBtn"));
-  EXPECT_FALSE(p.object("privacy")->activeSelf());
-  for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
-  EXPECT_TRUE(ExitDialog::exitcheck);
-  const float before = barWidth();
-  ASSERT_TRUE(press("Play"));  // a second press only keeps the bar filling
-  EXPECT_GE(barWidth(), before);
-  ASSERT_TRUE(p.waitUntil([&] { return interstitialShown(1); }, 5.0));
-  // The button takes about 0.1 s (its press animation), the bar 10 / 3 s.
-  EXPECT_NEAR(p.engine().time().game - t0, 10.0 / 3.0 + 0.1, 0.08);
-  EXPECT_EQ(p.events("ad").size(), 2u);  // init and one interstitial
-  EXPECT_EQ(p.count("store"), 0);
+// A hurried child while the bar fills: Play again, the privacy and rate buttons, the back key,
+// the exit dialog's No where it would stand, each at moments around the fill (a press that starts
+// before Play's own message arrives, too). The menu is on its way out: nothing opens (no question,
+// no notice, no dialog, no store page), the bar fills once at its pace and the level selection
+// loads, exactly as after a single tap on Play.
+TEST_F(MainMenu, TapsAndTheBackKeyWhileTheBarFillsStartNothingElse) {
+  constexpr const char* kBack = "back";
+  constexpr const char* kNoSpot = "where No stands";
+  struct Tap {
+    double after;  // seconds after the tap on Play
+    const char* what;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Tap> taps;
+  };
+  const Case cases[] = {
+      {"Play again", {{0.1, "Play"}, {0.4, "Play"}, {0.8, "Play"}}},
+      {"the privacy button", {{0.3, "privacybtn"}, {1.0, "privacybtn"}, {2.5, "privacybtn"}}},
+      {"rate right behind Play", {{0.05, "rate"}, {0.5, "rate"}}},
+      {"privacy right behind Play", {{0.05, "privacybtn"}}},
+      {"the back key", {{0.5, kBack}, {2.0, kBack}}},
+      {"back, No, then Play and rate",
+       {{0.5, kBack}, {0.9, kNoSpot}, {1.2, "Play"}, {1.5, "rate"}}},
+      {"every button",
+       {{0.2, "Play"},
+        {0.4, "rate"},
+        {0.6, "privacybtn"},
+        {0.8, kBack},
+        {1.0, kNoSpot},
+        {1.2, "Play"},
+        {1.4, "rate"},
+        {1.6, "privacybtn"},
+        {2.0, kBack},
+        {2.4, "rate"},
+        {2.8, "privacybtn"},
+        {3.2, "Play"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPlayer q;
+    ASSERT_TRUE(q.load("mainmenu"));
+    q.wait(6.0);
+    ASSERT_TRUE(q.tap("Play"));
+    const double t0 = q.engine().time().game;
+    double dialogX = 10.0;
+    for (const Tap& t : c.taps) {
+      while (q.engine().time().game - t0 < t.after) {
+        q.frame();
+        dialogX = std::min(dialogX, static_cast<double>(where(q, "ExitDialog").x));
+      }
+      if (t.what == std::string(kBack)) {
+        ASSERT_TRUE(q.back());
+      } else if (t.what == std::string(kNoSpot)) {
+        ASSERT_TRUE(q.tap(0.0f, -1.45f));
+      } else {
+        ASSERT_TRUE(q.tap(t.what));
+      }
+    }
+    ASSERT_TRUE(q.waitUntil(
+        [&] {
+          if (q.engine().sceneName() != "mainmenu") return true;
+          dialogX = std::min(dialogX, static_cast<double>(where(q, "ExitDialog").x));
+          return false;
+        },
+        5.0));
+    // Play's press animation takes about 0.1 s, the bar 10 / 3 s.
+    EXPECT_NEAR(q.engine().time().game - t0, 10.0 / 3.0 + 0.1, 0.08);
+    EXPECT_EQ(q.engine().sceneName(), "selection");
+    EXPECT_EQ(q.count("gate"), 0) << "a grown-ups' question opened";
+    EXPECT_EQ(q.count("store"), 0);
+    EXPECT_EQ(q.count("quit"), 0);
+    EXPECT_GT(dialogX, 9.9) << "the exit dialog came in";
+    int interstitials = 0;
+    for (const auto& e : q.events("ad")) interstitials += e["call"] == "interstitial";
+    EXPECT_EQ(interstitials, 1);
+    EXPECT_FALSE(q.hasError(""));
+  }
 }
 
 TEST_F(MainMenu, BarEndsTheFrameAfterALongStepAndHoldsWhenTimeStops) {
@@ -197,15 +252,36 @@ TEST_F(MainMenu, BackKeyIsIgnoredOverThePrivacyNoticeAndYesQuits) {
   EXPECT_EQ(p.count("quit"), 1);
 }
 
-TEST_F(MainMenu, DialogOpenedDuringLoadingAndNoEnablesPlayAndRateAgain) {
+// A press on Play that began just before the back key brought the dialog in starts nothing: the
+// dialog asks, and No gives the menu back with the bar still empty.
+TEST_F(MainMenu, PlayPressedJustBeforeTheDialogCameInWaitsForNo) {
   intro();
-  ASSERT_TRUE(press("Play"));
+  ASSERT_TRUE(p.tap("Play"));
   ASSERT_TRUE(p.back());
   p.wait(0.4);
-  for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_FALSE(buttonEnabled(p, b)) << b;
+  EXPECT_TRUE(at(p, "ExitDialog", 0.0f, 0.0f));
+  EXPECT_FALSE(p.object("Loading")->activeSelf());
   ASSERT_TRUE(press("BtnNo"));
-  EXPECT_TRUE(buttonEnabled(p, "Play"));
-  EXPECT_TRUE(buttonEnabled(p, "rate"));
+  p.wait(0.4);
+  for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
+  ASSERT_TRUE(press("Play"));
+  EXPECT_TRUE(p.object("Loading")->activeSelf());
+}
+
+// A dialog on its way out answers nothing more: a hurried tap that catches Yes as the dialog
+// slides off after No does not quit.
+TEST_F(MainMenu, TheDialogSlidingAwayAfterNoDoesNotQuit) {
+  intro();
+  ASSERT_TRUE(p.back());
+  p.wait(0.4);
+  ASSERT_TRUE(p.tap("BtnNo"));
+  ASSERT_TRUE(p.waitUntil([&] { return where(p, "ExitDialog").x > 1.5f; }, 0.5));
+  ASSERT_LT(where(p, "BtnYes").x, 4.0f) << "Yes has already left the screen";
+  ASSERT_TRUE(p.tap("BtnYes"));
+  p.wait(0.5);
+  EXPECT_EQ(p.count("quit"), 0);
+  EXPECT_TRUE(at(p, "ExitDialog", 14.0f, 0.0f));
+  for (const char* b : {"Play", "rate", "privacybtn"}) EXPECT_TRUE(buttonEnabled(p, b)) << b;
 }
 
 TEST_F(MainMenu, MusicKeeperSurvivesAReturnWithoutASecondKeeperOrRestart) {

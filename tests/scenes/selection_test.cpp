@@ -9,11 +9,14 @@
 namespace bake {
 namespace {
 
-// Opens "selection" with the given saved progress (0 = key never written).
-void open(TestPlayer& p, int level2, int level3) {
+// Opens "selection" with the given saved progress (0 = key never written). Unless told
+// otherwise, an open level has been shown open before, so its padlock is gone at once.
+void open(TestPlayer& p, int level2, int level3, bool shownBefore = true) {
   auto& store = p.engine().service<SettingsStore>();
   if (level2) store.setInt("level2_saves", level2);
   if (level3) store.setInt("level3_saves", level3);
+  if (shownBefore && level2 == 1) store.setInt("level2_shown", 1);
+  if (shownBefore && level3 == 1) store.setInt("level3_shown", 1);
   ASSERT_TRUE(p.load("selection"));
   p.frame();
 }
@@ -50,6 +53,63 @@ TEST(Selection, FreshInstallationLocksLevelsTwoAndThree) {
   EXPECT_FALSE(p.hasLog("lv2"));
   EXPECT_FALSE(p.hasLog("lv3"));
   EXPECT_EQ(p.engine().sceneName(), "selection");
+}
+
+// A tap on a locked level shakes its padlock with the refusal sound, and the padlock comes back
+// to its place; the level does not open.
+TEST(Selection, ATapOnALockedLevelShakesItsPadlock) {
+  for (const char* button : {"l2", "l3"}) {
+    SCOPED_TRACE(button);
+    TestPlayer p;
+    open(p, 0, 0);
+    const std::string lock = std::string(button) + "d";
+    const Vec3 rest = where(p, lock);
+    const auto mark = p.mark();
+    ASSERT_TRUE(p.tap(button));
+    float widest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+      p.frame();
+      widest = std::max(widest, std::abs(where(p, lock).x - rest.x));
+    }
+    EXPECT_GT(widest, 0.03f);
+    p.wait(0.5);
+    EXPECT_TRUE(at(p, lock, rest.x, rest.y, 1e-4f));
+    bool refused = false;
+    for (std::size_t i = mark; i < p.trace().size(); ++i) {
+      const auto& e = p.trace()[i];
+      refused = refused || (e["event"] == "sound" && e["source"] == lock && e["clip"] == "chun");
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(p.engine().sceneName(), "selection");
+    EXPECT_FALSE(p.hasLog(std::string("lv") + button[1]));
+  }
+}
+
+// The first visit after a level opened: its padlock stays a moment, opens with a burst and goes,
+// and the settings remember it; the next launch shows the level open at once, without a burst.
+TEST(Selection, ANewlyOpenLevelsPadlockOpensWithABurstOnce) {
+  TestPlayer p;
+  open(p, 1, 0, /*shownBefore=*/false);
+  EXPECT_FLOAT_EQ(alphaOf(p, "l2d"), 1.0f);
+  EXPECT_TRUE(buttonEnabled(p, "l2"));
+  const auto mark = p.mark();
+  p.wait(1.0);
+  EXPECT_EQ(p.object("l2d")->require<Sprite>().sprite, "lock_open");
+  EXPECT_TRUE(burstSince(p, mark, "l2d_burst"));
+  EXPECT_TRUE(soundedSince(p, mark, "popup"));
+  EXPECT_EQ(p.engine().service<SettingsStore>().getInt("level2_shown"), 1);
+  EXPECT_EQ(p.engine().service<SettingsStore>().getInt("level3_shown"), 0);
+  p.wait(1.0);
+  EXPECT_FLOAT_EQ(alphaOf(p, "l2d"), 0.0f);
+  EXPECT_FLOAT_EQ(alphaOf(p, "l3d"), 1.0f);
+
+  p.restart();
+  ASSERT_TRUE(p.load("selection"));
+  const auto again = p.mark();
+  EXPECT_FLOAT_EQ(alphaOf(p, "l2d"), 0.0f);
+  p.wait(2.0);
+  EXPECT_FALSE(burstSince(p, again, "l2d_burst"));
+  EXPECT_TRUE(buttonEnabled(p, "l2"));
 }
 
 TEST(Selection, EachKeyIsJudgedOnItsOwn) {
@@ -135,6 +195,38 @@ TEST(Selection, ChoosingALevelHidesTheBannerSetsLvAndAsksForItsFirstScene) {
     if (p.engine().sceneName() == "selection") {
       for (const char* b : c.disabled) EXPECT_FALSE(buttonEnabled(p, b)) << b;
     }
+  }
+}
+
+// A hurried child: the level tapped twice, or another level right behind it. The level tapped
+// first loads, once.
+TEST(Selection, ALevelTappedTwiceOrWithAnotherRightBehindLoadsOnce) {
+  struct Case {
+    const char* first;
+    const char* then;
+    double behind;
+    const char* scene;
+  };
+  const Case cases[] = {
+      {"l1", "l1", 0.1, "donutmixing"},  {"l2", "l2", 0.4, "cupmixing"},
+      {"l3", "l3", 0.8, "cashcounter"},  {"l1", "l2", 0.03, "donutmixing"},
+      {"l3", "l1", 0.06, "cashcounter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + ", then " + c.then);
+    TestPlayer p;
+    open(p, 1, 1);
+    const auto mark = p.mark();
+    ASSERT_TRUE(p.tap(c.first));
+    p.wait(c.behind);
+    // The first choice may have loaded its level already: then there is nothing to tap.
+    if (p.engine().sceneName() == "selection") {
+      ASSERT_TRUE(p.tap(c.then));
+    }
+    p.wait(0.5);
+    EXPECT_EQ(traceSince(p, mark, "scene", "name"), std::vector<std::string>{c.scene});
+    EXPECT_EQ(GameManager::Instance().lv, std::stoi(c.first + 1));
+    EXPECT_FALSE(p.hasError(""));
   }
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script_player.hpp"
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script_player.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"
@@ -225,6 +225,9 @@ std::string HurriedChild::run(ScriptCommand command) {
 
 std::optional<Vec2> HurriedChild::grabPoint(const std::string& name, bool atCentre) {
   Engine& e = player_.engine();
+  // A new scene takes no press in its first moment: a hurried child's press then is lost, so it
+  // waits that moment out like any other.
+  if (e.time().real < e.input().refusesPressesUntil()) return std::nullopt;
   GameObject* o = e.scene().find(name);
   if (!o || !o->live()) return std::nullopt;
   const auto* box = o->get<BoxCollider>();
@@ -290,6 +293,9 @@ void HurriedChild::burstIfAnimating() {
 
 void HurriedChild::wait(double seconds, const ScriptCommand* nextDrag) {
   Engine& e = player_.engine();
+  // Past the hurried station the child plays calmly again: what the hurry took is not taken off
+  // the waits of the stations after it, where the script waits for things to come.
+  if (!hurrying()) debt_ = 0.0;
   const double paid = std::min(seconds, debt_);
   debt_ -= paid;
   seconds -= paid;
@@ -387,9 +393,9 @@ std::string HurriedChild::dragUntilTaken(const ScriptCommand& drag) {
   };
   for (int attempt = 0;; ++attempt) {
     // A press on an object that takes no drag yet does nothing: the child presses again until it
-    // does, which is the first frame it does.
+    // does, which is the first frame it does and shows on the screen (things wait out of view).
     const double ready = e.time().game + kSceneWaitSeconds;
-    while (!takesDrags() && e.time().game < ready) frame();
+    while (!(takesDrags() && pressable(drag.name, false)) && e.time().game < ready) frame();
     const int stepsBefore = stepsRun_;
     sounds_.clear();
     ++gestures_;

@@ -6,13 +6,12 @@
 #include <map>
 #include <system_error>
 
-#include "levels/register_game.hpp"
-#include "platform/content/engine_setup.hpp"
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script_player.hpp"
+#include "frontend/headless/trace_writer.hpp"
+#include "levels/launch_game.hpp"
 #include "platform/content/json_text.hpp"
 #include "platform/content/scene_loader.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script_player.hpp"
-#include "platform/frontend/headless/trace_writer.hpp"
 #include "shell/game_manager.hpp"
 
 namespace bake {
@@ -75,8 +74,7 @@ TestPlayer::TestPlayer(TestPlayerOptions options) : options_(std::move(options))
   } else {
     dataFolder_ = options_.dataFolder;
   }
-  registry_ = std::make_unique<ComponentRegistry>();
-  registerGame(*registry_);
+  registry_ = std::make_unique<GameRegistry>();
   start();
 }
 
@@ -96,12 +94,13 @@ void TestPlayer::start() {
   // Listening before setup, so catalogue problems are in the trace.
   trace_ =
       std::make_unique<TraceWriter>(*engine_, nullptr, true, TraceOptions{options_.traceSteps});
-  EngineConfig config;
-  config.dataFolder = dataFolder_;
-  config.seed = options_.seed;
-  setupEngine(*engine_, config, *registry_);
+  LaunchOptions launch;
+  launch.config.dataFolder = dataFolder_;
+  launch.config.seed = options_.seed;
+  launch.startScene.clear();  // each test loads the scene it plays
+  launchGame(*engine_, *registry_, launch);
   auto source = std::make_unique<MemorySceneSource>(
-      options_.sceneFolder.empty() ? config.assetFolder / "scenes" : options_.sceneFolder,
+      options_.sceneFolder.empty() ? launch.config.assetFolder / "scenes" : options_.sceneFolder,
       *registry_);
   scenes_ = source.get();
   engine_->setSceneSource(std::move(source));
@@ -145,6 +144,7 @@ bool TestPlayer::loadWith(const std::function<bool()>& load, const std::string& 
 bool TestPlayer::loadNow(const std::string& name) {
   if (!engine_->loadSceneNow(name)) return false;
   runner_->frame();
+  settleBeforePress_ = true;
   return true;
 }
 
@@ -194,6 +194,15 @@ ScriptTarget TestPlayer::point(float x, float y) {
 bool TestPlayer::run(ScriptCommand command, std::source_location where) {
   command.file = label(where);
   command.line = static_cast<int>(where.line());
+  const bool presses =
+      command.op == ScriptOp::Tap || command.op == ScriptOp::Press || command.op == ScriptOp::Drag;
+  if (presses && settleBeforePress_) {
+    // A scene takes no press in its first moment: the first press after a load comes when a
+    // child's first press can.
+    while (engine_->input().refusesPressesUntil() > engine_->time().real + runner_->frameSeconds())
+      runner_->frame();
+  }
+  if (presses) settleBeforePress_ = false;
   player_->add(std::move(command));
   const bool ok = runner_->play(*player_, /*stopOnQuit=*/false);
   if (!ok) {

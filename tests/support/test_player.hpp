@@ -31,9 +31,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/headless/script.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/frontend/headless/script.hpp"
 
 namespace bake {
 
@@ -72,7 +72,9 @@ class TestPlayer {
 
   // Loads a scene at once, by name (from the scene folder), from a file, or from JSON text
   // (`name` is the scene's name in the trace), and plays its first frame, so every component has
-  // started and run one update: the scene as a child first sees it. A scene that does not load
+  // started and run one update: the scene as a child first sees it. A scene takes no press in its
+  // first quarter second, so the first press (tap, drag) after a load first plays the frames until
+  // the scene takes it. A scene that does not load
   // is a test failure (the loader's message is in it) and plays no frame; the try* forms only
   // return false.
   bool load(const std::string& name, std::source_location where = std::source_location::current());
@@ -175,6 +177,7 @@ class TestPlayer {
   std::unique_ptr<ScriptPlayer> player_;
   class MemorySceneSource;
   MemorySceneSource* scenes_ = nullptr;  // owned by the engine
+  bool settleBeforePress_ = false;       // loaded, and no press or wait since
 };
 
 }  // namespace bake

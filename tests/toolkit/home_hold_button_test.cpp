@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,15 @@ class HomeHoldButtonTest : public ::testing::Test {
     return n;
   }
 
+  // A new hold goes home after its full second, not before.
+  void expectAFullHoldGoesHome() {
+    ASSERT_TRUE(p.press("home"));
+    p.wait(0.9);
+    EXPECT_TRUE(stillHere());
+    p.wait(0.1);
+    EXPECT_EQ(p.engine().sceneName(), "away");
+  }
+
   TestPlayer p;
 };
 
@@ -63,6 +73,24 @@ TEST_F(HomeHoldButtonTest, HoldingForOneSecondFillsTheRingStepByStepAndGoesHome)
   p.frame();  // one second of real time since the press
   EXPECT_EQ(p.engine().sceneName(), "away");
   EXPECT_EQ(p.events("scene").back()["name"], "away");
+}
+
+// A short tap shows the ring filling half way and running back, a hint that the button must be
+// held; the scene stays, and a hold afterwards still takes its full second.
+TEST_F(HomeHoldButtonTest, AShortTapShowsTheRingBrieflyAsAHint) {
+  ASSERT_TRUE(p.tap("home"));
+  EXPECT_TRUE(home().hinting());
+  int most = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    p.frame();
+    most = std::max(most, segmentsShown());
+  }
+  EXPECT_GE(most, 8);
+  EXPECT_LE(most, 12);
+  EXPECT_EQ(segmentsShown(), 0);
+  EXPECT_FALSE(home().hinting());
+  EXPECT_TRUE(stillHere());
+  expectAFullHoldGoesHome();
 }
 
 // Every way a press can end before its second is up leaves the scene where it is, and the ring
@@ -103,11 +131,7 @@ TEST_F(HomeHoldButtonTest, EndingThePressEarlyCancelsItAndTheRingEmpties) {
     EXPECT_TRUE(stillHere());
   }
   // After all that, one real hold still goes home, after its full second.
-  ASSERT_TRUE(p.press("home"));
-  p.wait(0.9);
-  EXPECT_TRUE(stillHere());
-  p.wait(0.1);
-  EXPECT_EQ(p.engine().sceneName(), "away");
+  expectAFullHoldGoesHome();
 }
 
 TEST_F(HomeHoldButtonTest, TheRingRunsBackSmoothlyRatherThanAllAtOnce) {

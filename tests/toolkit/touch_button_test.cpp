@@ -19,6 +19,8 @@ class TouchButtonTest : public ::testing::Test {
     registerTestTypes(p);
     ASSERT_TRUE(p.loadFile(toolkitFixture("buttons")));
     p.frame();  // every component starts
+    // Raw touches below go straight to the input: let the scene's first moment pass.
+    p.wait(Engine::kSceneSettleSeconds);
     rec = p.find("Controller")->get<Recorder>();
     ASSERT_NE(rec, nullptr);
   }
@@ -90,6 +92,26 @@ TEST_F(TouchButtonTest, ReleaseOffTheButtonSendsOnlyTouchDown) {
   EXPECT_THAT(rec->names(), ElementsAre("down"));
   EXPECT_THAT(soundsOf("tapBtn"), ElementsAre("click", "popup"));
   EXPECT_EQ(spriteOf("tapBtn"), "fixture_square");
+}
+
+// A small child's tap wanders: a press near the edge that slides a little off the button and is
+// lifted there still taps; one that slides further is a slide off.
+TEST_F(TouchButtonTest, APressThatMovesALittleOffTheEdgeStillTaps) {
+  const struct {
+    float releaseX;  // pressed at x -1.35, just inside the right edge at -1.3
+    bool taps;
+  } cases[] = {{-1.2f, true}, {-1.15f, true}, {-1.0f, false}, {-0.6f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.releaseX);
+    rec->got.clear();
+    p.press(-1.35f, 2.0f);
+    p.moveTo(c.releaseX, 2.0f, 0.1);
+    p.release();
+    p.wait(0.5);
+    const std::vector<std::string> expected =
+        c.taps ? std::vector<std::string>{"down", "up"} : std::vector<std::string>{"down"};
+    EXPECT_EQ(rec->names(), expected);
+  }
 }
 
 TEST_F(TouchButtonTest, SlidingOffAndBackPlaysUpAndDownWithoutASecondTouchDown) {

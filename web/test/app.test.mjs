@@ -215,3 +215,123 @@ test("the first level done asks the browser to keep the progress", async () => {
     await server.close();
   }
 });
+
+// Fingers as the page gets them from a tablet, through Chromium's touch events: each point is
+// [id, x, y] in CSS pixels; a start or a move gives every finger down, an end the fingers lifted.
+async function touch(cdp, type, points) {
+  await cdp.send("Input.dispatchTouchEvent", {
+    type,
+    touchPoints: points.map(([id, x, y]) => ({ id, x, y, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+const traced = (page, check) => page.evaluate(check);
+
+// A hand resting on the tablet's rim must not block the child: with a palm down at the left edge,
+// a finger's tap on Play still opens the level selection.
+test("a hand resting on the screen's edge does not block the finger", async () => {
+  const server = await serve(pageDir);
+  const browser = await freshBrowser();
+  try {
+    const page = await newPage(browser);
+    await page.goto(server.url + "?trace=1&seed=1", { waitUntil: "load" });
+    const cdp = await page.createCDPSession();
+    const palm = [1, 6, 420];
+    const play = [2, 440, 495]; // the Play button, after the menu's intro
+    // The palm comes down once the game runs (before, the page has no game to give it to).
+    await until(page, "the main menu", () => window.bakeState === "running" && window.bakeTrace.length > 0);
+    await sleep(300);
+    await touch(cdp, "touchStart", [palm]);
+    let clicked = false;
+    for (let i = 0; i < 60 && !clicked; i++) {
+      await touch(cdp, "touchStart", [palm, play]);
+      await sleep(120);
+      await touch(cdp, "touchEnd", [play]);
+      await sleep(400);
+      clicked = await traced(page, () =>
+        window.bakeTrace.some((e) => e.event === "sound" && e.source === "Play"));
+    }
+    assert.ok(clicked, "the finger's taps on Play never reached it past the resting palm");
+    await until(page, "the level selection",
+                () => window.bakeTrace.some((e) => e.event === "scene" && e.name === "selection"));
+    await touch(cdp, "touchEnd", [palm]);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+// A second finger that comes down on the milk while the salt is dragged neither ends the salt's
+// drag nor starts one of its own: the salt goes into the bowl once, the milk stays.
+test("a second finger during a drag neither breaks it nor starts another", async () => {
+  const server = await serve(pageDir);
+  const browser = await freshBrowser();
+  try {
+    const page = await newPage(browser);
+    await page.goto(server.url + "?start-scene=donutmixing&trace=1&steps=1&seed=1", { waitUntil: "load" });
+    const cdp = await page.createCDPSession();
+    await until(page, "the kitchen", () => window.bakeTrace.some((e) => e.event === "scene"));
+    await sleep(2500); // the salt has come in
+    const px = (x, y) => [(x + 16 / 3) * 120, (3 - y) * 120];
+    const salt = [1, ...px(2.244511, -1.671394)];
+    const milk = [2, ...px(2.316915, -0.947359)];
+    const bowl = px(-0.35, -0.4);
+    await touch(cdp, "touchStart", [salt]);
+    for (let k = 1; k <= 10; k++) {
+      const at = [1, salt[1] + (bowl[0] - salt[1]) * k / 20, salt[2] + (bowl[1] - salt[2]) * k / 20];
+      await touch(cdp, "touchMove", [at]);
+      await sleep(30);
+    }
+    const half = [1, (salt[1] + bowl[0]) / 2, (salt[2] + bowl[1]) / 2];
+    await touch(cdp, "touchStart", [half, milk]); // the second finger, on the milk
+    for (let k = 11; k <= 20; k++) {
+      const at = [1, salt[1] + (bowl[0] - salt[1]) * k / 20, salt[2] + (bowl[1] - salt[2]) * k / 20];
+      const moved = [2, milk[1] - k * 8, milk[2] + k * 4];
+      await touch(cdp, "touchMove", [at, moved]);
+      await sleep(30);
+    }
+    await touch(cdp, "touchEnd", [[2, milk[1] - 160, milk[2] + 80]]);
+    await sleep(100);
+    await touch(cdp, "touchEnd", [[1, bowl[0], bowl[1]]]);
+    await until(page, "the salt in the bowl",
+                () => window.bakeTrace.some((e) => e.event === "step" && e.name === "saltwork"));
+    await sleep(500);
+    const steps = await traced(page, () => window.bakeTrace.filter((e) => e.event === "step").map((e) => e.name));
+    assert.deepEqual(steps.filter((n) => n === "saltwork"), ["saltwork"], steps.join(" "));
+    assert.ok(!steps.includes("milkwork"), `the second finger poured the milk: ${steps.join(" ")}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+// The first touch asks for full screen and a landscape lock, once; a scripted page never does.
+test("the first touch asks for full screen in landscape", async () => {
+  const server = await serve(pageDir);
+  const browser = await freshBrowser();
+  try {
+    for (const [query, asked] of [["?seed=1", 1], ["?script=assets/demo/level1.script", 0]]) {
+      const page = await newPage(browser);
+      await page.evaluateOnNewDocument(() => {
+        window.asked = { fullscreen: 0, lock: [] };
+        Element.prototype.requestFullscreen = function () {
+          window.asked.fullscreen++;
+          return Promise.resolve();
+        };
+        if (screen.orientation)
+          screen.orientation.lock = (o) => { window.asked.lock.push(o); return Promise.resolve(); };
+      });
+      await page.goto(server.url + query, { waitUntil: "load" });
+      await until(page, "the game", () => window.bakeTrace.length > 0 || window.bakeState === "running");
+      await page.touchscreen.tap(640, 100);
+      await page.touchscreen.tap(640, 100);
+      await sleep(200);
+      const got = await page.evaluate(() => window.asked);
+      assert.equal(got.fullscreen, asked, query);
+      assert.deepEqual(got.lock, asked ? ["landscape"] : [], query);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});

@@ -16,6 +16,7 @@
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -61,6 +62,8 @@ bool cupbaking::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void cupbaking::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   // The panel covers the scene while its bar fills; play goes on beneath it.
   bar.empty();
   bar.begin();
@@ -197,6 +200,12 @@ const tray_drag::Rules* tray_drag::rulesFor(std::string_view objectName) {
   for (const auto& r : kRules)
     if (r.object == objectName) return &r;
   return nullptr;
+}
+
+std::optional<Vec2> tray_drag::dropTarget() const {
+  const Rules* r = rulesFor(gameObject().name());
+  if (!r) return std::nullopt;
+  return r->area.centre();
 }
 
 void tray_drag::awake() {

@@ -92,6 +92,7 @@ class tray_drag : public DragFrame {
     Vec2 rest;
   };
   static const std::array<Rules, 2> kRules;
+  std::optional<Vec2> dropTarget() const override;
   // The row of that object, or null: an object without a row only follows the finger.
   static const Rules* rulesFor(std::string_view objectName);
 

@@ -14,6 +14,7 @@
 #include "shell/game_manager.hpp"
 #include "shell/saved_progress.hpp"
 #include "toolkit/button_effects.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -135,6 +136,8 @@ bool cupdecoration::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void cupdecoration::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   playEmitter(scene(), "purple");
   // A new visit decorates afresh: nothing is chosen until the child picks it here.
   GameManager& gm = GameManager::Instance();

@@ -13,6 +13,7 @@
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -151,6 +152,8 @@ bool mouldingcup::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void mouldingcup::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   Scene& s = scene();
   playEmitter(s, "green");
   GameObject& cupArrow = s.require("Arrow1");
@@ -273,6 +276,14 @@ void spoon_drag::pressRules() {
   // can be taken.
   stopTweens(gameObject());
   sortSpoon(scene(), kCarriedOrders);
+}
+
+std::optional<Vec2> spoon_drag::dropTarget() const {
+  if (!isSpoon(gameObject())) return std::nullopt;
+  const bool loaded = GameManager::Instance().spoonbool;
+  for (const SpoonArea& a : kSpoonAreas)
+    if (a.loaded == loaded) return a.area.centre();
+  return std::nullopt;
 }
 
 void spoon_drag::dragRules(Vec2 p) {

@@ -66,6 +66,7 @@ class spoon_drag : public DragFrame {
   void pressRules() override;
   void dragRules(Vec2 p) override;
   void releaseRules() override;
+  std::optional<Vec2> dropTarget() const override;
 };
 
 // A trigger written for the spoon: meeting a collider tagged "bmaterial" fills the spoon and opens

@@ -12,6 +12,7 @@
 #include "shell/game_manager.hpp"
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -127,6 +128,8 @@ bool bakingdonut::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void bakingdonut::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   playEmitter(scene(), "purple");
   GameManager& gm = GameManager::Instance();
   gm.mcount = 0;
@@ -223,6 +226,12 @@ void donutb_drag::pressRules() {
   if (!rowFor(kRests, &Rest::object, gameObject().name())) return;
   pauseTweens(gameObject());  // halts the pulse while carried
   gameObject().require<Sprite>().sortingOrder = kHeldOrder;
+}
+
+std::optional<Vec2> donutb_drag::dropTarget() const {
+  // A donut goes into the pan; the spatula sweeps rather than drops.
+  if (!rowFor(kPanPlaces, &PanPlace::donut, gameObject().name())) return std::nullopt;
+  return kPan.centre();
 }
 
 void donutb_drag::dragRules(Vec2 p) {

@@ -8,6 +8,7 @@
 #include "shell/buttons.hpp"
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -72,6 +73,8 @@ void BatterStation<Drag>::offer(std::string_view ingredient) {
 
 template <class Drag>
 void BatterStation<Drag>::start() {
+  // A long wait for the child shows the way to the next live thing.
+  this->gameObject().template add<IdleCue>();
   playSceneSound(scene(), "letsplay");
   playEmitter(scene(), "green");
   count = 0;

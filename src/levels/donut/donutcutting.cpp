@@ -9,6 +9,7 @@
 #include "shell/game_manager.hpp"
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -38,6 +39,8 @@ bool donutcutting::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void donutcutting::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   // The panel covers the scene while its bar fills; play goes on beneath it.
   bar.empty();
   bar.begin();
@@ -170,6 +173,12 @@ const dcutdrag::Rules* dcutdrag::rulesFor(std::string_view objectName) {
   for (const auto& r : kRules)
     if (r.object == objectName) return &r;
   return nullptr;
+}
+
+std::optional<Vec2> dcutdrag::dropTarget() const {
+  const Rules* r = rulesFor(gameObject().name());
+  if (!r) return std::nullopt;
+  return r->area.centre();
 }
 
 const dcutdrag::Rules* dcutdrag::rules() const {

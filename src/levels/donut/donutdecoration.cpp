@@ -13,6 +13,7 @@
 #include "shell/game_manager.hpp"
 #include "shell/saved_progress.hpp"
 #include "toolkit/button_effects.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -117,6 +118,8 @@ bool donutdecoration::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void donutdecoration::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   // A new visit decorates afresh: nothing is chosen until the child picks it here.
   GameManager& gm = GameManager::Instance();
   gm.fruitld = 0;

@@ -11,6 +11,7 @@
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -120,6 +121,8 @@ bool fridgescene::receive(std::string_view name, std::optional<int> arg) {
 
 void fridgescene::start() {
   clockParked_ = false;
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   playEmitter(scene(), "yellow");
   GameManager::Instance().bakeddonet = false;
   hideSprite(scene(), "Arrow1");
@@ -264,6 +267,12 @@ void fridge_drag::pressRules() {
   if (!row) return;
   sortBowl(scene(), kHeldOrders);
   apply(scene(), row->onPress);
+}
+
+std::optional<Vec2> fridge_drag::dropTarget() const {
+  const DragRow* row = rowFor(gameObject());
+  if (!row) return std::nullopt;
+  return row->area.centre();
 }
 
 void fridge_drag::dragRules(Vec2 p) {

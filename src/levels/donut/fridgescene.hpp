@@ -58,6 +58,7 @@ class fridge_drag : public DragFrame {
   void pressRules() override;
   void dragRules(Vec2 p) override;
   void releaseRules() override;
+  std::optional<Vec2> dropTarget() const override;
 };
 
 }  // namespace bake

@@ -150,6 +150,12 @@ const IngredientRule* MixingIngredientDrag::ruleFor(std::string_view name) const
   return nullptr;
 }
 
+std::optional<Vec2> MixingIngredientDrag::dropTarget() const {
+  const IngredientRule* rule = ruleFor(gameObject().name());
+  if (!rule || !rule->area) return std::nullopt;
+  return rule->area->centre();
+}
+
 void MixingIngredientDrag::pressRules() {
   showSprite(scene(), "Arrow");
   playSceneSound(scene(), "touch");

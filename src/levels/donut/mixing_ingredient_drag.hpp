@@ -65,6 +65,7 @@ class MixingIngredientDrag : public DragFrame {
   void pressRules() override;
   void dragRules(Vec2 position) override;
   void releaseRules() override;
+  std::optional<Vec2> dropTarget() const override;
 
  private:
   void dropInto(const IngredientRule& rule);

@@ -13,6 +13,7 @@
 #include "shell/game_manager.hpp"
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -47,6 +48,13 @@ GameManager& gm() {
 
 std::string numbered(std::string_view stem, int n) {
   return std::string(stem) + std::to_string(n);
+}
+
+// The till's display: two digits, as it shows "00" at rest.
+void showOnTill(Scene& scene, int amount) {
+  std::string digits = std::to_string(amount);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  scene.require<TextMesh>("text").text = digits;
 }
 
 }  // namespace
@@ -85,6 +93,8 @@ bool cashcounter::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void cashcounter::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   Scene& s = scene();
   playSceneSound(s, "letsplay");
   playEmitter(s, "green");
@@ -180,7 +190,7 @@ void cashcounter::showdonut() {
 
 void cashcounter::show100() {
   Scene& s = scene();
-  s.require<TextMesh>("text").text = std::to_string(gm().totalbill);
+  showOnTill(s, gm().totalbill);
   for (const std::string& order :
        {numbered("cup", gm().sellcup), numbered("donut", gm().selldonut)})
     scaleTo(s.require(order), Vec2{0.0f, 0.0f}).delay(1.0f).time(1.0f).ease(Ease::Linear);
@@ -211,6 +221,8 @@ void cashcounter::close100() {
   setButtonsEnabled(s, {"100"}, false);
   GameObject& note = s.require("100");
   note.setLocalPosition({kNoteHeldOut.x, kNoteHeldOut.y, note.localPosition().z});
+  // Paid: the till now shows the change to give, and counts it down note by note.
+  showOnTill(s, remainder);
   balnce();
 }
 
@@ -240,6 +252,7 @@ void cashcounter::give(const ChangeNote& note) {
   Scene& s = scene();
   playEmitter(s, "yellow");
   remainder -= note.value;
+  showOnTill(s, remainder);
   lit_ = nullptr;
   setButtonsEnabled(s, {note.button}, false);
   // Given, the note stops pulsing and is back at its rest size, like the others.
@@ -309,7 +322,7 @@ void cashcounter::nullparent() {
   for (const counterdrag::Treat& treat : counterdrag::kTreats)
     s.require(treat.object).setLocalPosition({kParked.x, kParked.y, 0.0f});
   scaleTo(box, kBoxScale).delay(1.0f).time(1.0f).ease(Ease::Linear);
-  s.require<TextMesh>("text").text = "00";
+  showOnTill(s, 0);
   chractermove();
 }
 
@@ -342,6 +355,11 @@ const counterdrag::Treat* counterdrag::treatFor(std::string_view objectName) {
   for (const Treat& t : kTreats)
     if (t.object == objectName) return &t;
   return nullptr;
+}
+
+std::optional<Vec2> counterdrag::dropTarget() const {
+  if (!treatFor(gameObject().name())) return std::nullopt;
+  return kPackingZone.centre();
 }
 
 void counterdrag::awake() {

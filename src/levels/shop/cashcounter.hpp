@@ -1,8 +1,9 @@
 // The cash counter, first station of the shop. Four customers come to the counter one after
 // another. Each orders one to three cupcakes and one to three donuts, shown as two pictures of
 // the counts. The child drags the ordered treats into the packing box, cups first, then donuts.
-// The customer pays with a 100 note, which the child taps into the till (the note takes no more
-// taps once tapped); then the child hands back the change note by note: the game lights the
+// The till shows the bill; the customer pays with a 100 note, which the child taps into the till
+// (the note takes no more taps once tapped), and the till then shows the change still to give,
+// counting down with each note; the child hands back the change note by note: the game lights the
 // largest note that still fits the change owed (50, 20, 10, 2, 1), which alone pulses, and the
 // child taps it; its copy flies into the customer's paws and the note rests again. Any other
 // note tapped while one is lit shakes a little with a soft "chun". With nothing more owed the
@@ -122,6 +123,7 @@ class counterdrag : public DragFrame {
   };
   static const std::array<Treat, 6> kTreats;
   static const Treat* treatFor(std::string_view objectName);
+  std::optional<Vec2> dropTarget() const override;
 
   // The box's opening, world coordinates: a treat whose position enters it is packed at once.
   static constexpr DropArea kPackingZone{1.79f, 4.29f, -0.89f, 1.26f};

@@ -15,6 +15,7 @@
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"
+#include "toolkit/idle_cue.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -69,6 +70,8 @@ bool finalscene::receive(std::string_view name, std::optional<int> arg) {
 }
 
 void finalscene::start() {
+  // A long wait for the child shows the way to the next live thing.
+  gameObject().add<IdleCue>();
   Scene& s = scene();
   s.require("Arrow").add<DownArrowEffect>();
   s.require("cupo1").add<final_drag>();
@@ -100,7 +103,10 @@ void finalscene::showbtns() {
   }
 }
 
+// A press on home or replay that began just before the rate button's question opened leads
+// nowhere: the question is answered (or closed) first.
 void finalscene::homebtn() {
+  if (ParentalGate::openIn(scene())) return;
   engine().loadScene("mainmenu");
 }
 
@@ -110,6 +116,7 @@ void finalscene::rateusbtn() {
 }
 
 void finalscene::replaybtn() {
+  if (ParentalGate::openIn(scene())) return;
   engine().loadScene("selection");
 }
 
@@ -170,6 +177,13 @@ void final_drag::pressRules() {
   showSprite(scene(), "Arrow");
   setOrders(*r, kHeldOrders);
   controllerOf(scene()).downArrow(r->pressArrow.x, r->pressArrow.y);
+}
+
+std::optional<Vec2> final_drag::dropTarget() const {
+  // The eater, just under the point of the arrow that shows it while the treat is carried.
+  const Rules* r = rulesFor(gameObject().name());
+  if (!r) return std::nullopt;
+  return Vec2{r->pressArrow.x, r->pressArrow.y - 0.5f};
 }
 
 void final_drag::releaseRules() {

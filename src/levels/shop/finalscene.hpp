@@ -85,6 +85,7 @@ class final_drag : public DragFrame {
  protected:
   void pressRules() override;
   void releaseRules() override;
+  std::optional<Vec2> dropTarget() const override;
 
  private:
   void setOrders(const Rules& r, const std::array<int, 4>& orders);

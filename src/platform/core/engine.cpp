@@ -34,6 +34,7 @@ bool Engine::loadSceneNow(const std::string& name) {
   }
   for (auto& s : systems_) s->sceneUnloading(*this);
   scene_->destroyNonPersistent();
+  input_.refusePresses(time_.real + kSceneSettleSeconds - kTimeEpsilon);
   sceneName_ = name;
   events_.each([&](EngineObserver& o) { o.onScene(name); });
   plan->instantiate(*this);
@@ -159,7 +160,7 @@ void Engine::step(float dt, float realDt) {
   time_.realDelta = realDt;
   time_.game += time_.delta;
   time_.real += realDt;
-  input_.latch();
+  input_.latch(time_.real);
   for (auto& s : systems_) guard([&] { s->inputPhase(*this); });
   startAndUpdate();
   runTimedCalls();

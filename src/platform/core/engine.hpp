@@ -130,6 +130,9 @@ class Engine {
   SceneSource* sceneSource() const { return source_.get(); }
   void loadScene(const std::string& name) { pendingScene_ = name; }
   bool loadSceneNow(const std::string& name);
+  // A scene takes no press for this long (real seconds) after it loads, and never the press
+  // that was held while it loaded: taps aimed at the scene before never act in the new one.
+  static constexpr double kSceneSettleSeconds = 0.25;
   const std::string& sceneName() const { return sceneName_; }
   const std::optional<std::string>& pendingScene() const { return pendingScene_; }
 

@@ -16,7 +16,7 @@ void Input::queueTouch(int fingerId, Vec2 pos, TouchPhase phase) {
   if (!(it->phase == TouchPhase::Began && phase == TouchPhase::Moved)) it->phase = phase;
 }
 
-void Input::cancelPointer() {
+void Input::cancelPress() {
   pendingCancel_ = true;
   if (pendingHeld_ && held_) {
     // A press the game holds ends here; a release already queued (then a new press) stays a
@@ -28,17 +28,20 @@ void Input::cancelPointer() {
     pendingDown_ = false;  // pressed since the last frame: the game never sees it
   }
   pendingHeld_ = false;
+}
 
-  // Fingers the game sees end as canceled (unless they were lifted meanwhile); fingers put down
-  // since the last frame are dropped.
+void Input::cancelPointer() {
+  cancelPress();
+  // Fingers down (seen or refused) end as canceled (unless they were lifted meanwhile); fingers put
+  // down since the last frame are dropped.
   const auto seen = [&](int fingerId) {
-    return std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) {
+    return std::any_of(fingers_.begin(), fingers_.end(), [&](const Touch& t) {
       return t.fingerId == fingerId && t.phase != TouchPhase::Ended &&
              t.phase != TouchPhase::Canceled;
     });
   };
   std::erase_if(pendingTouches_, [&](const Touch& p) { return !seen(p.fingerId); });
-  for (const Touch& t : touches_) {
+  for (const Touch& t : fingers_) {
     if (!seen(t.fingerId)) continue;
     auto it = std::find_if(pendingTouches_.begin(), pendingTouches_.end(),
                            [&](const Touch& p) { return p.fingerId == t.fingerId; });
@@ -50,12 +53,36 @@ void Input::cancelPointer() {
   }
 }
 
-void Input::latch() {
+void Input::refusePresses(double untilReal) {
+  refuseUntil_ = untilReal;
+  if (held_ || pendingHeld_ || pendingDown_) refusing_ = true;
+  for (const auto* list : {&fingers_, &pendingTouches_})
+    for (const Touch& t : *list)
+      if (std::find(refusedFingers_.begin(), refusedFingers_.end(), t.fingerId) ==
+          refusedFingers_.end())
+        refusedFingers_.push_back(t.fingerId);
+}
+
+void Input::latch(double nowReal) {
   pointer_ = pendingPointer_;
-  wentDown_ = pendingDown_;
-  wentUp_ = pendingUp_;
-  held_ = pendingHeld_;
-  canceled_ = pendingCanceled_;
+  const bool settling = nowReal < refuseUntil_;
+  if (pendingDown_ && settling) refusing_ = true;
+  if (refusing_ && pendingDown_ && !settling) {
+    // The refused press was lifted and a new one began between two frames: that one counts.
+    refusing_ = false;
+    wentDown_ = true;
+    held_ = pendingHeld_;
+    wentUp_ = !pendingHeld_;
+  } else if (refusing_) {
+    wentDown_ = wentUp_ = held_ = false;
+    if (!pendingHeld_) refusing_ = false;
+  } else {
+    wentDown_ = pendingDown_;
+    wentUp_ = pendingUp_;
+    held_ = pendingHeld_;
+  }
+  // A cancelled press the game never saw (refused) ends unseen too.
+  canceled_ = pendingCanceled_ && wentUp_;
   if (pendingCancel_) ++cancels_;
   pendingDown_ = pendingUp_ = pendingCanceled_ = pendingCancel_ = false;
 
@@ -66,20 +93,31 @@ void Input::latch() {
 
   // Touches of the last frame that ended are gone; the rest are stationary unless an event moved
   // them.
-  std::erase_if(touches_, [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  std::erase_if(fingers_, [&](const Touch& t) {
+    const bool gone = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    if (gone) std::erase(refusedFingers_, t.fingerId);
+    return gone;
   });
-  for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+  for (auto& t : fingers_) t.phase = TouchPhase::Stationary;
   for (const auto& p : pendingTouches_) {
-    auto it = std::find_if(touches_.begin(), touches_.end(),
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
                            [&](const Touch& t) { return t.fingerId == p.fingerId; });
-    if (it == touches_.end()) {
-      touches_.push_back(p);
+    if (it == fingers_.end()) {
+      fingers_.push_back(p);
     } else {
       *it = p;
     }
+    if (p.phase == TouchPhase::Began && settling &&
+        std::find(refusedFingers_.begin(), refusedFingers_.end(), p.fingerId) ==
+            refusedFingers_.end())
+      refusedFingers_.push_back(p.fingerId);
   }
   pendingTouches_.clear();
+  touches_.clear();
+  for (const Touch& t : fingers_)
+    if (std::find(refusedFingers_.begin(), refusedFingers_.end(), t.fingerId) ==
+        refusedFingers_.end())
+      touches_.push_back(t);
 }
 
 }  // namespace bake

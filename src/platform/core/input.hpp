@@ -59,6 +59,10 @@ class Input {
   // page that hides or loses focus while a finger or the button is down: its release never
   // comes.
   void cancelPointer();
+  // Ends the press alone in the same way, the fingers going on: a front end that hands the
+  // pointer from one finger to another (a hand resting on the screen's edge) ends the first
+  // finger's press so.
+  void cancelPress();
   void queueBackPress() {
     pendingBackDown_ = true;
     pendingBackHeld_ = true;
@@ -68,8 +72,16 @@ class Input {
     pendingBackHeld_ = false;
   }
 
-  // Called by the engine at the start of each frame.
-  void latch();
+  // Presses the game does not see: the one held (or queued) now, and every press that begins
+  // before `untilReal` (seconds of real time, as passed to latch). A refused press stays unseen
+  // until it is lifted: no press, no hold, no release, and its finger is left out of touches().
+  // The engine calls it when a scene loads, so a tap aimed at the old scene never acts in the new
+  // one.
+  void refusePresses(double untilReal);
+  double refusesPressesUntil() const { return refuseUntil_; }
+
+  // Called by the engine at the start of each frame with the real time of the frame.
+  void latch(double nowReal = 0.0);
 
  private:
   Vec2 pointer_;
@@ -78,8 +90,12 @@ class Input {
   bool pendingHeld_ = false, pendingDown_ = false, pendingUp_ = false, pendingCanceled_ = false;
   unsigned cancels_ = 0;
   bool pendingCancel_ = false;
-  std::vector<Touch> touches_;
+  std::vector<Touch> touches_;  // the fingers the game sees
+  std::vector<Touch> fingers_;  // every finger down, refused ones too
   std::vector<Touch> pendingTouches_;
+  std::vector<int> refusedFingers_;
+  double refuseUntil_ = -1.0;
+  bool refusing_ = false;
   bool multiTouch_ = true;
   bool backDown_ = false, backUp_ = false, backHeld_ = false;
   bool pendingBackDown_ = false, pendingBackUp_ = false, pendingBackHeld_ = false;

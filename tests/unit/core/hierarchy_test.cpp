@@ -189,5 +189,60 @@ TEST(Input, APressAndReleaseBetweenTwoFramesAreBothSeen) {
   EXPECT_TRUE(in.backWentUp());
 }
 
+// A scene load refuses the press held across it and every press of its first moment; the
+// game sees none of a refused press (no press, hold or release), and sees the next one.
+TEST(Input, PressesHeldAcrossALoadOrBegunInItsFirstMomentAreNeverSeen) {
+  {
+    SCOPED_TRACE("held across the load");
+    Input in;
+    in.queuePointerPress({10, 20});
+    in.latch(0.0);
+    EXPECT_TRUE(in.pointerWentDown());
+    in.refusePresses(0.25);
+    for (double t : {0.1, 0.3, 0.6}) {
+      in.queuePointerMove({11, 20});
+      in.latch(t);
+      EXPECT_FALSE(in.pointerHeld()) << t;
+      EXPECT_FALSE(in.pointerWentDown()) << t;
+      EXPECT_EQ(in.pointerPosition(), (Vec2{11, 20}));
+    }
+    in.queuePointerRelease({11, 20});
+    in.latch(0.7);
+    EXPECT_FALSE(in.pointerWentUp());
+    in.queuePointerPress({30, 20});
+    in.latch(0.8);
+    EXPECT_TRUE(in.pointerWentDown());
+    EXPECT_TRUE(in.pointerHeld());
+  }
+  const struct {
+    double pressAt;
+    bool seen;
+  } cases[] = {{0.05, false}, {0.24, false}, {0.25, true}, {1.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pressAt);
+    Input in;
+    in.refusePresses(0.25);
+    in.queuePointerPress({10, 20});
+    in.queueTouch(4, {10, 20}, TouchPhase::Began);
+    in.latch(c.pressAt);
+    EXPECT_EQ(in.pointerWentDown(), c.seen);
+    EXPECT_EQ(in.touches().size(), c.seen ? 1u : 0u);
+    // Held on past the first moment, a refused press and finger stay unseen until lifted.
+    in.latch(c.pressAt + 0.5);
+    EXPECT_EQ(in.pointerHeld(), c.seen);
+    EXPECT_EQ(in.touches().size(), c.seen ? 1u : 0u);
+    in.queuePointerRelease({10, 20});
+    in.queueTouch(4, {10, 20}, TouchPhase::Ended);
+    in.latch(c.pressAt + 0.6);
+    EXPECT_EQ(in.pointerWentUp(), c.seen);
+    // The refused press and finger are forgotten once lifted: a new one counts.
+    in.queuePointerPress({10, 20});
+    in.queueTouch(4, {10, 20}, TouchPhase::Began);
+    in.latch(c.pressAt + 0.7);
+    EXPECT_TRUE(in.pointerWentDown());
+    EXPECT_EQ(in.touches().size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace bake::test

@@ -28,6 +28,8 @@ void expectAt(Vec2 actual, Vec2 expected) {
 
 TEST(ScriptPlayer, TapPressesOnTheCollidersCentreAndReleasesOnTheNextFrame) {
   Harness h(kObjects);
+  h.settle();
+  const std::uint64_t settled = h.engine.time().frame;
   ASSERT_TRUE(h.play("tap a\ntap 2 1"));
   const auto& a = h.log("a").events;
   ASSERT_EQ(a.size(), 2u);
@@ -41,11 +43,12 @@ TEST(ScriptPlayer, TapPressesOnTheCollidersCentreAndReleasesOnTheNextFrame) {
   ASSERT_EQ(b.size(), 2u);
   EXPECT_EQ(b[0].frame, a[1].frame + 1);
   EXPECT_TRUE(h.log("under").events.empty());
-  EXPECT_EQ(h.engine.time().frame, 4u);
+  EXPECT_EQ(h.engine.time().frame, settled + 4u);
 }
 
 TEST(ScriptPlayer, PressMoveReleaseGlidesOneStepAFrame) {
   Harness h(kObjects);
+  h.settle();
   ASSERT_TRUE(h.play("press a\nmove 0 0.5 0.1\nrelease"));
   const auto& e = h.log("a").events;
   // Press, six glide frames (0.1 s at 60 frames a second), release.
@@ -65,6 +68,7 @@ TEST(ScriptPlayer, PressMoveReleaseGlidesOneStepAFrame) {
 
 TEST(ScriptPlayer, DragPressesGlidesHoldsAFrameAndReleasesAtTheTarget) {
   Harness h(kObjects);
+  h.settle();
   ASSERT_TRUE(h.play("drag a plain 0.05"));
   const auto& e = h.log("a").events;
   // Press, three glide frames, one frame held at the end, release.
@@ -185,6 +189,7 @@ TEST(ScriptPlayer, ProbeWritesTheObjectToTheTraceWhetherActiveOrNot) {
 
 TEST(ScriptPlayer, AFailureCanBeClearedAndPlayGoesOn) {
   Harness h(kObjects);
+  h.settle();
   EXPECT_FALSE(h.play("tap nobody\ntap a"));
   EXPECT_FALSE(h.player.beforeFrame(h.engine));
   h.player.clearError();
