@@ -181,7 +181,8 @@ TEST(Languages, EveryCatalogueTranslatesEveryTextOfTheTemplate) {
         }
       for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
     };
-    for (const auto& o : nlohmann::json::parse(in)["objects"]) walk(o);
+    const nlohmann::json document = nlohmann::json::parse(in);
+    for (const auto& o : document["objects"]) walk(o);
   }
   // The page's cover, which the page's module translates once it starts.
   std::ifstream page(fs::path(BAKE_ASSET_DIR) / ".." / "web" / "index.html");
