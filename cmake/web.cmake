@@ -2,7 +2,7 @@
 # levels as they are, and the web front end (src/frontend/web/) with its entry point
 # (src/web_main.cpp), linked into a page:
 # build/web/page/ with index.html, the glue script, the wasm module, the assets packed for the
-# page's virtual file system, and the game's font.
+# page's virtual file system, and the game's font with its licence.
 
 # nlohmann-json is header-only: the page sees the system's copy through a folder that holds only
 # a link to it (the whole of /usr/include would bring the host's C library headers).
@@ -67,6 +67,12 @@ function(bake_web_page)
                        DEPENDS ${BAKE_WEB_FONTS}/${f})
     list(APPEND copied ${page}/fonts/${f})
   endforeach()
+  # The fonts' licence asks for their copyright notice and licence text beside every copy.
+  set(ofl_parts ${CMAKE_SOURCE_DIR}/web/fonts/ANDIKA.txt ${CMAKE_SOURCE_DIR}/LICENSES/OFL-1.1.txt)
+  add_custom_command(OUTPUT ${page}/fonts/OFL.txt
+                     COMMAND ${CMAKE_COMMAND} -E cat ${ofl_parts} > ${page}/fonts/OFL.txt
+                     DEPENDS ${ofl_parts})
+  list(APPEND copied ${page}/fonts/OFL.txt)
   add_custom_target(bakeshop_web_files ALL DEPENDS ${copied})
 
   # The service worker lists every file above with its content hash; it is written again after

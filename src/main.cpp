@@ -24,11 +24,21 @@
 #include "platform/content/asset_folder.hpp"
 #include "platform/content/json_text.hpp"
 #include "platform/services/settings_store.hpp"
+#include "platform/services/translations.hpp"
 #include "shell/game_manager.hpp"
 
 namespace {
 
-constexpr const char* kVersion = "bakeshop 0.1.0";
+// What --version prints, as GNU programs print it: the name and version, the copyright and the
+// licences.
+constexpr const char* kVersion =
+    "bakeshop " BAKE_VERSION
+    "\n"
+    "Copyright (C) 2026 The Bake Shop developers\n"
+    "License MIT <https://spdx.org/licenses/MIT.html>; the art, sounds and music\n"
+    "CC BY 4.0 <https://creativecommons.org/licenses/by/4.0/>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.";
 constexpr int kExitFailure = 1;  // a script or scene that fails while the game runs
 constexpr int kExitUsage = 2;    // bad options or files named on the command line
 
@@ -51,9 +61,19 @@ struct Options {
   std::string assets;
   std::string sceneDir;
   std::string storeLink;
-  bool noGate = false;  // no grown-ups' question in front of the store page and the corner
+  std::string language;  // --language: the grown-ups' texts' language; empty: the system's
+  bool noGate = false;   // no grown-ups' question in front of the store page and the corner
   int width = 1280;
   int height = 720;
+};
+
+// --help begins with the usage line, the one-line description after it.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_description(const CLI::App*) const override { return ""; }
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    return CLI::Formatter::make_usage(app, name) + app->get_description() + "\n";
+  }
 };
 
 int usageError(const std::string& message) {
@@ -135,6 +155,11 @@ bake::LaunchOptions launchOptions(const Options& o) {
   launch.config.seed = o.seed;
   launch.config.storeLinkTemplate = o.storeLink;
   launch.config.dataFolder = o.dataDir;
+  // The grown-ups' texts in the system's language in the window; headless runs stay in English,
+  // so what they draw is the same on every machine.
+  launch.config.languages = !o.language.empty() ? o.language
+                            : o.headless        ? std::string()
+                                                : bake::systemLanguagePreferences();
   launch.startScene = o.startScene;
   launch.gate = !o.noGate;
   return launch;
@@ -315,6 +340,7 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
   Options o;
   CLI::App cli{"Bake Shop: make donuts and cupcakes, then sell them in the shop.", "bakeshop"};
+  cli.formatter(std::make_shared<HelpFormatter>());
   cli.add_flag("--headless", o.headless, "Play a --script with no window");
   cli.add_flag("--demo", o.demo,
                "Watch the whole game play itself, with saved progress of its own that is "
@@ -355,6 +381,10 @@ int main(int argc, char** argv) {
   cli.add_option("--store-link", o.storeLink,
                  "Store page link, with {id} where the application id goes")
       ->type_name("TEMPLATE");
+  cli.add_option("--language", o.language,
+                 "Language of the grown-ups' texts, e.g. de or fr (default: the system's in the "
+                 "window, English with --headless)")
+      ->type_name("LANG");
   cli.add_flag("--no-gate", o.noGate,
                "Open the store page and the grown-ups' corner without the grown-ups' question "
                "(kiosks, tests)");
@@ -363,6 +393,12 @@ int main(int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int code = cli.exit(e);
+    // The help or version text that did not reach its reader (a full disk, a closed pipe) is a
+    // failure, as it is for GNU programs.
+    if (!std::cout.flush()) {
+      std::cerr << "bakeshop: cannot write to standard output\n";
+      return kExitFailure;
+    }
     return code == 0 ? 0 : kExitUsage;
   }
   if (o.traceSteps && o.trace.empty()) return usageError("--trace-steps needs a --trace file");

@@ -30,6 +30,7 @@
 #include "platform/content/json_text.hpp"
 #include "platform/services/app.hpp"
 #include "platform/services/store_link.hpp"
+#include "platform/services/translations.hpp"
 
 namespace bake::web {
 namespace {
@@ -166,6 +167,10 @@ bool Page::start() {
   launch.config.assetFolder = "/assets";
   launch.config.dataFolder = storage_->folder();
   launch.config.seed = seed;
+  // The grown-ups' texts in the browser's language (?lang=de picks one); a scripted page stays in
+  // English, as a headless run does, so it draws and traces as the native build.
+  const std::string language = queryParameter("lang");
+  launch.config.languages = !language.empty() ? language : scripted_ ? "" : browserLanguages();
   launch.announceSeed = freshSeed;
   const std::string startScene = queryParameter("start-scene");
   if (!startScene.empty()) launch.startScene = startScene;
@@ -182,6 +187,7 @@ bool Page::start() {
     if (auto* link = engine.findService<StoreLink>())
       link->setOpener([](const std::string& url) { openLink(url); });
     drawer_ = std::make_unique<WebDrawer>(engine);
+    setCoverText("turn", shownText(engine, "Turn your device sideways to play!"));
   };
   if (!launchGame(engine_, registry_, launch)) {
     stop("failed: cannot load the start scene \"" + launch.startScene + "\"");

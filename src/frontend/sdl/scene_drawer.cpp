@@ -4,6 +4,7 @@
 
 #include "platform/render/sprite.hpp"
 #include "platform/render/text_mesh.hpp"
+#include "platform/services/translations.hpp"
 
 namespace bake {
 
@@ -102,7 +103,8 @@ TextExtent SceneDrawer::measureText(const TextMesh& text, float linePixels, floa
   const TextAlign align = text.anchor == TextMesh::Anchor::Left    ? TextAlign::Left
                           : text.anchor == TextMesh::Anchor::Right ? TextAlign::Right
                                                                    : TextAlign::Center;
-  const TextPicture picture = texts_.get(text.text, linePixels, wrapPixels, align, text.bold);
+  const TextPicture picture =
+      texts_.get(shownText(*engine_, text.text), linePixels, wrapPixels, align, text.bold);
   if (!picture.texture) return {};
   text_ = picture.texture;
   return {picture.width, picture.height, picture.linePixels};

@@ -6,21 +6,50 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "frontend/sdl/mixer_audio.hpp"
 #include "frontend/sdl/scene_drawer.hpp"
 #include "frontend/sdl/sdl_frontend.hpp"
+#include "frontend/sdl/sdl_handles.hpp"
 #include "frontend/sdl/sdl_input.hpp"
 #include "platform/services/app.hpp"
 #include "platform/services/store_link.hpp"
 
 namespace bake {
 
+// Made at build time (cmake/desktop_identity.cmake): the desktop entry's id and the game's icon.
+std::string_view desktopId();
+std::string_view windowIconSvg();
+
 namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;
+
+// A dock ties the window to the desktop entry by the window's X11 class and Wayland app id, which
+// SDL takes from these variables when its video starts; a class the user set is kept.
+void nameWindowClass() {
+  const std::string id(desktopId());
+  setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+}
+
+// The game's icon on the window (the desktop's task switcher and title bar), drawn from its SVG.
+void setWindowIcon(SDL_Window* window, Log& log) {
+  constexpr int kIconSize = 128;
+  const std::string_view svg = windowIconSvg();
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SurfacePtr icon(rw ? IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize) : nullptr);
+  if (rw) SDL_RWclose(rw);
+  if (!icon) {
+    log.info(std::string("no window icon: ") + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon.get());
+}
 
 // An environment variable set to anything but "" or "0".
 bool envFlag(const char* name) {
@@ -163,6 +192,7 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  nameWindowClass();
 
   const bool exitAfterFirst = exitAfterFirstFrameWanted(options);
   const StartupMarks marks(envFlag("BAKE_STARTUP_MARKS"));
@@ -179,6 +209,7 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
   SDL_Window* const window = screen.window.get();
   SDL_Renderer* const renderer = screen.renderer.get();
   SDL_SetWindowMinimumSize(window, 320, 180);
+  setWindowIcon(window, engine.log());
   marks.mark("renderer_made");
 
   // Sound and the store link are installed after the first frame is on the screen: opening the

@@ -65,6 +65,21 @@ EM_JS(char*, bake_js_fetched_script, (), {
   stringToUTF8(v, p, n);
   return p;
 });
+// The languages the browser asks for, most wanted first ("de-AT,de,en").
+EM_JS(char*, bake_js_browser_languages, (), {
+  const v = (navigator.languages && navigator.languages.length ? navigator.languages
+                                                                : [navigator.language || ""])
+                .join(",");
+  const n = lengthBytesUTF8(v) + 1;
+  const p = _malloc(n);
+  stringToUTF8(v, p, n);
+  return p;
+});
+// The words of one of the page's covers (its element's <div>).
+EM_JS(void, bake_js_cover_text, (const char* id, const char* text), {
+  const words = document.querySelector("#" + UTF8ToString(id) + " > div");
+  if (words) words.textContent = UTF8ToString(text);
+});
 EM_JS(void, bake_js_open_link, (const char* url), { BakeWeb.openLink(UTF8ToString(url)); });
 EM_JS(void, bake_js_trace, (const char* json), { BakeWeb.trace(UTF8ToString(json)); });
 EM_JS(void, bake_js_log, (int error, const char* text), {
@@ -145,6 +160,12 @@ bool keepFolder(const std::string& prefix,
 }
 std::string queryParameter(const std::string& name) {
   return takeString(bake_js_query(name.c_str()));
+}
+std::string browserLanguages() {
+  return takeString(bake_js_browser_languages());
+}
+void setCoverText(const std::string& cover, const std::string& text) {
+  bake_js_cover_text(cover.c_str(), text.c_str());
 }
 std::string fetchedScriptPath() {
   return takeString(bake_js_fetched_script());

@@ -53,6 +53,10 @@ bool keepFolder(const std::string& prefix,
                 const std::vector<std::pair<std::string, std::string>>& files);
 // A query parameter of the page's address; empty when it has none.
 std::string queryParameter(const std::string& name);
+// The languages the browser asks for, most wanted first, separated by commas.
+std::string browserLanguages();
+// Puts `text` as the words of the page's cover with the element id `cover` ("turn").
+void setCoverText(const std::string& cover, const std::string& text);
 // Where the page put the script it fetched (empty: none was fetched).
 std::string fetchedScriptPath();
 void openLink(const std::string& url);

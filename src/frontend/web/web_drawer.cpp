@@ -9,6 +9,7 @@
 #include "platform/render/raster_size.hpp"
 #include "platform/render/sprite_catalog.hpp"
 #include "platform/render/text_mesh.hpp"
+#include "platform/services/translations.hpp"
 
 namespace bake::web {
 
@@ -141,7 +142,8 @@ TextExtent WebDrawer::measureText(const TextMesh& text, float linePixels, float 
   const auto channel = [](float v) { return static_cast<int>(std::lround(clamp01(v) * 255.0f)); };
   const int rgb =
       (channel(text.color.r) << 16) | (channel(text.color.g) << 8) | channel(text.color.b);
-  const TextKey key{text.text, line, wrap, align, text.bold, rgb};
+  const std::string& shown = shownText(*engine_, text.text);
+  const TextKey key{shown, line, wrap, align, text.bold, rgb};
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     if (texts_.size() >= kMaxTexts) {
@@ -150,7 +152,7 @@ TextExtent WebDrawer::measureText(const TextMesh& text, float linePixels, float 
     }
     TextSize size;
     TextEntry e;
-    e.handle = textHandle(text.text, line, wrap, align, text.bold, clamp01(text.color.r),
+    e.handle = textHandle(shown, line, wrap, align, text.bold, clamp01(text.color.r),
                           clamp01(text.color.g), clamp01(text.color.b), size);
     e.width = size.width;
     e.height = size.height;
