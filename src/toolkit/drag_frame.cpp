@@ -26,8 +26,12 @@ Vec3 DragFrame::pointerWorldPoint() const {
 }
 
 void DragFrame::pointerDown() {
-  // Lifted by a tap and now taken by the finger: it is the finger's from here.
-  if (lifted_) putDown();
+  // Lifted by a tap, or on its way there, and now taken by the finger: the finger's from here.
+  if (lifted_ || carrying_) {
+    stopRoutines();
+    putDown();
+    carrying_ = false;
+  }
   if (hinting_) {
     // Taken during the hint: the finger has it now.
     stopRoutines();
@@ -120,6 +124,7 @@ Routine DragFrame::liftedUntilPress(Vec2 target) {
 Routine DragFrame::carryTo(Vec2 target) {
   // As a finger would: the press, a glide with the rules seeing every position, a release where
   // it did not drop.
+  carrying_ = true;
   if (!pressSound.empty()) playSceneSound(scene(), pressSound);
   stopMoveTweens(gameObject());
   pressRules();
@@ -138,6 +143,7 @@ Routine DragFrame::carryTo(Vec2 target) {
     if (k >= 1.0f) break;
   }
   co_await nextFrame();
+  carrying_ = false;
   if (removed() || !enabled()) co_return;
   if (!releaseSound.empty()) playSceneSound(scene(), releaseSound);
   releaseRules();

@@ -108,6 +108,7 @@ class DragFrame : public Component {
   bool wandered_ = false;   // the pointer has left kTouchSlop of pressedAt_ since the press
   bool hinting_ = false;    // the tap hint is playing
   bool lifted_ = false;     // tap to move: lifted, waiting for the tap on its place
+  bool carrying_ = false;   // tap to move: on its way to its place
   Vec3 restScale_;          // its scale before it was lifted
   bool heldPulse_ = false;  // its running tweens were paused for the lift
 };

@@ -85,7 +85,7 @@ class TapLift : public ::testing::Test {
     p.wait(1.0);
   }
   GameObject& salt() { return *p.find("salt"); }
-  TestPlayer p;
+  TestPlayer p{TestPlayerOptions{.traceSteps = true}};
 };
 
 // A tap lifts the salt: a little bigger, where it was, the cue arrow on the bowl; a tap on the
@@ -117,6 +117,38 @@ TEST_F(TapLift, ATapLiftsATapElsewherePutsDownAndAFingerStillDrags) {
   ASSERT_TRUE(p.drag("salt").to(-0.35f, -0.4f));
   EXPECT_LT(salt().localScale().x, lifted);
   EXPECT_EQ(salt().get<DragFrame>(), nullptr);  // dropped into the bowl
+}
+
+// A tap on the bowl carries the lifted salt into it, the salt's step running once; a finger that
+// grabs the salt on its way takes it over, and its drop is the only one.
+TEST_F(TapLift, ATapOnThePlaceCarriesItAndAFingerMayTakeItOnTheWay) {
+  const auto target = salt().get<DragFrame>()->tapTarget();
+  ASSERT_TRUE(target.has_value());
+  std::vector<std::vector<std::string>> steps;
+  for (bool grabbed : {false, true}) {
+    SCOPED_TRACE(grabbed ? "grabbed on the way" : "carried");
+    if (grabbed) {
+      ASSERT_TRUE(p.load("donutmixing"));
+      p.wait(1.0);
+    }
+    const std::size_t mark = p.mark();
+    ASSERT_TRUE(p.tap("salt"));
+    p.frames(2);
+    ASSERT_TRUE(p.tap(target->x + 0.3f, target->y - 0.3f));
+    if (grabbed) {
+      p.frames(3);
+      ASSERT_TRUE(p.drag("salt").to(target->x, target->y));
+    }
+    p.wait(1.0);
+    EXPECT_EQ(salt().get<DragFrame>(), nullptr);
+    EXPECT_FALSE(p.hasError(""));
+    steps.emplace_back();
+    for (const auto& e : p.since(mark))
+      if (e["event"] == "step")
+        steps.back().push_back(e["object"].get<std::string>() + "." + e["name"].get<std::string>());
+  }
+  EXPECT_FALSE(steps[0].empty());
+  EXPECT_EQ(steps[1], steps[0]);
 }
 
 }  // namespace
