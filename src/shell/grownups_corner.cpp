@@ -1,6 +1,7 @@
 #include "shell/grownups_corner.hpp"
 
 #include "platform/audio/audio_mix.hpp"
+#include "platform/core/play_options.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/render/text_mesh.hpp"
 #include "platform/services/app.hpp"
@@ -19,6 +20,18 @@ void setMusicOn(Engine& engine, bool on) {
 void setSoundsOn(Engine& engine, bool on) {
   engine.service<AudioMix>().set(SoundChannel::Sounds, on);
   engine.service<SettingsStore>().setInt(AudioMix::kSoundsKey, on ? 1 : 0);
+}
+
+void setCalmOn(Engine& engine, bool on) {
+  engine.service<PlayOptions>().calm = on;
+  engine.service<SettingsStore>().setInt(PlayOptions::kCalmKey, on ? 1 : 0);
+  // The music plays on at its new volume.
+  BgSoundController::applyMusicSwitch(engine);
+}
+
+void setTapToMoveOn(Engine& engine, bool on) {
+  engine.service<PlayOptions>().tapToMove = on;
+  engine.service<SettingsStore>().setInt(PlayOptions::kTapToMoveKey, on ? 1 : 0);
 }
 
 void relockLevels(Engine& engine) {
@@ -42,6 +55,8 @@ bool GrownupsCorner::receive(std::string_view name, std::optional<int> arg) {
   return dispatchSteps(*this, name, arg,
                        {step("musicswitch", &GrownupsCorner::musicswitch),
                         step("soundswitch", &GrownupsCorner::soundswitch),
+                        step("calmswitch", &GrownupsCorner::calmswitch),
+                        step("tapswitch", &GrownupsCorner::tapswitch),
                         step("startagain", &GrownupsCorner::startagain),
                         step("startagainyes", &GrownupsCorner::startagainyes),
                         step("startagainno", &GrownupsCorner::startagainno)});
@@ -69,21 +84,25 @@ void GrownupsCorner::showStorageNote() {
 
 void GrownupsCorner::showSwitches() {
   const auto& mix = engine().service<AudioMix>();
+  const auto& options = engine().service<PlayOptions>();
   struct Switch {
     const char* object;
     const char* label;
-    SoundChannel channel;
+    bool on;
     const char* picture;
     const char* wordsOn;  // each whole, so that a catalogue can translate it
     const char* wordsOff;
   };
-  for (const Switch s : {Switch{"switch_music", "label_music", SoundChannel::Music, "switch_music",
-                                "Music on", "Music off"},
-                         Switch{"switch_sounds", "label_sounds", SoundChannel::Sounds,
-                                "switch_sounds", "Sounds on", "Sounds off"}}) {
-    const bool on = mix.on(s.channel);
-    scene().require<Sprite>(s.object).setSprite(std::string(s.picture) + (on ? "_on" : "_off"));
-    scene().require<TextMesh>(s.label).text = on ? s.wordsOn : s.wordsOff;
+  for (const Switch s :
+       {Switch{"switch_music", "label_music", mix.on(SoundChannel::Music), "switch_music",
+               "Music on", "Music off"},
+        Switch{"switch_sounds", "label_sounds", mix.on(SoundChannel::Sounds), "switch_sounds",
+               "Sounds on", "Sounds off"},
+        Switch{"switch_calm", "label_calm", options.calm, "switch_calm", "Calm on", "Calm off"},
+        Switch{"switch_tap", "label_tap", options.tapToMove, "switch_tap", "Tap to move on",
+               "Tap to move off"}}) {
+    scene().require<Sprite>(s.object).setSprite(std::string(s.picture) + (s.on ? "_on" : "_off"));
+    scene().require<TextMesh>(s.label).text = s.on ? s.wordsOn : s.wordsOff;
   }
 }
 
@@ -94,6 +113,16 @@ void GrownupsCorner::musicswitch() {
 
 void GrownupsCorner::soundswitch() {
   setSoundsOn(engine(), !engine().service<AudioMix>().on(SoundChannel::Sounds));
+  showSwitches();
+}
+
+void GrownupsCorner::calmswitch() {
+  setCalmOn(engine(), !engine().service<PlayOptions>().calm);
+  showSwitches();
+}
+
+void GrownupsCorner::tapswitch() {
+  setTapToMoveOn(engine(), !engine().service<PlayOptions>().tapToMove);
   showSwitches();
 }
 

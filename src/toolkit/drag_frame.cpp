@@ -5,7 +5,9 @@
 #include <numbers>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/play_options.hpp"
 #include "platform/physics/box_collider.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/tween/tween.hpp"
 #include "toolkit/guide_arrow.hpp"
@@ -24,6 +26,12 @@ Vec3 DragFrame::pointerWorldPoint() const {
 }
 
 void DragFrame::pointerDown() {
+  // Lifted by a tap, or on its way there, and now taken by the finger: the finger's from here.
+  if (lifted_ || carrying_) {
+    stopRoutines();
+    putDown();
+    carrying_ = false;
+  }
   if (hinting_) {
     // Taken during the hint: the finger has it now.
     stopRoutines();
@@ -52,12 +60,19 @@ void DragFrame::pointerDrag() {
 }
 
 void DragFrame::pointerUp() {
-  const std::optional<Vec2> target = wandered_ ? std::nullopt : dropTarget();
+  const bool tapToCarry = tapToMove(engine());
+  const std::optional<Vec2> target =
+      wandered_ ? std::nullopt : (tapToCarry ? tapTarget() : dropTarget());
   if (!releaseSound.empty() && !target) playSceneSound(scene(), releaseSound);
   engine().input().setCursorVisible(true);
   releaseRules();
-  // A tap on an object still to be dragged: show the way.
-  if (target && isActiveAndEnabled() && !removed()) startRoutine(slideToward(*target));
+  // A tap on an object still to be dragged: show the way, or lift it to be carried there.
+  if (target && isActiveAndEnabled() && !removed()) {
+    if (tapToCarry)
+      startRoutine(liftedUntilPress(*target));
+    else
+      startRoutine(slideToward(*target));
+  }
   ActionUpEvent.raise();
 }
 
@@ -81,6 +96,66 @@ Routine DragFrame::slideToward(Vec2 target) {
   gameObject().setPosition(rest);
   hideCueArrow(scene());
   hinting_ = false;
+}
+
+Routine DragFrame::liftedUntilPress(Vec2 target) {
+  lifted_ = true;
+  // A pulse that says "take me" would size it over the lift: it rests while the thing is lifted.
+  heldPulse_ = false;
+  if (const auto* runner = engine().findSystem<TweenRunner>())
+    for (const Tween* t : runner->tweensOf(gameObject())) heldPulse_ = heldPulse_ || !t->paused;
+  if (heldPulse_) pauseTweens(gameObject());
+  restScale_ = gameObject().localScale();
+  gameObject().setLocalScale({restScale_.x * kLiftScale, restScale_.y * kLiftScale, restScale_.z});
+  showCueArrowAt(scene(), target);
+  // The press that lifted it is over; wait for the next one.
+  do {
+    co_await nextFrame();
+  } while (!engine().input().pointerWentDown());
+  const Vec2 off = pointerWorldPoint().xy() - target;
+  putDown();
+  // A press that took up another thing to drag is that thing's: this one only goes down.
+  const auto* pointer = engine().findSystem<PointerSystem>();
+  const GameObject* pressed = pointer ? pointer->pressedObject() : nullptr;
+  if (pressed && pressed != &gameObject() && pressed->get<DragFrame>()) co_return;
+  if (off.x * off.x + off.y * off.y <= kPlaceReach * kPlaceReach) startRoutine(carryTo(target));
+}
+
+Routine DragFrame::carryTo(Vec2 target) {
+  // As a finger would: the press, a glide with the rules seeing every position, a release where
+  // it did not drop.
+  carrying_ = true;
+  if (!pressSound.empty()) playSceneSound(scene(), pressSound);
+  stopMoveTweens(gameObject());
+  pressRules();
+  ActionDownEvent.raise();
+  const Vec2 from = gameObject().position().xy();
+  const double began = engine().time().game;
+  for (;;) {
+    co_await nextFrame();
+    const float k =
+        std::min(1.0f, static_cast<float>((engine().time().game - began) / kCarrySeconds));
+    const Vec2 p{from.x + (target.x - from.x) * k, from.y + (target.y - from.y) * k};
+    gameObject().setPosition({p.x, p.y, 0.0f});
+    dragRules(p);
+    ActionMoveEvent.raise();
+    if (removed() || !enabled()) co_return;  // dropped
+    if (k >= 1.0f) break;
+  }
+  co_await nextFrame();
+  carrying_ = false;
+  if (removed() || !enabled()) co_return;
+  if (!releaseSound.empty()) playSceneSound(scene(), releaseSound);
+  releaseRules();
+  ActionUpEvent.raise();
+}
+
+void DragFrame::putDown() {
+  if (!lifted_) return;
+  lifted_ = false;
+  gameObject().setLocalScale(restScale_);
+  if (heldPulse_) resumeTweens(gameObject());
+  hideCueArrow(scene());
 }
 
 void DragFrame::drop(bool removeCollider) {

@@ -16,6 +16,7 @@
 #include "gate_checks.hpp"
 #include "platform/audio/sound_source.hpp"
 #include "platform/content/engine_setup.hpp"
+#include "platform/core/play_options.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/services/app.hpp"
 #include "platform/services/settings_store.hpp"
@@ -364,9 +365,10 @@ struct RecordingDevice : AudioDevice {
     std::string call;  // "play", "once", "stop"
     std::string source;
     std::string clip;
+    float volume = 0.0f;
   };
-  void play(SoundSource& s, const ClipInfo& c, float /*volume*/, bool /*loop*/) override {
-    sent.push_back({"play", s.gameObject().name(), c.name});
+  void play(SoundSource& s, const ClipInfo& c, float volume, bool /*loop*/) override {
+    sent.push_back({"play", s.gameObject().name(), c.name, volume});
   }
   void playOneShot(SoundSource& s, const ClipInfo& c, float /*volume*/) override {
     sent.push_back({"once", s.gameObject().name(), c.name});
@@ -420,7 +422,8 @@ TEST_F(Corner, OnlyAGrownUpGetsInAndItShowsThePrivacyNoticeAndTheSwitches) {
   EXPECT_EQ(picture("switch_sounds"), "switch_sounds_on");
   EXPECT_EQ(label("label_music"), "Music on");
   EXPECT_EQ(label("label_sounds"), "Sounds on");
-  for (const char* b : {"switch_music", "switch_sounds", "switch_restart", "okBtn"}) {
+  for (const char* b :
+       {"switch_music", "switch_sounds", "switch_calm", "switch_tap", "switch_restart", "okBtn"}) {
     const Vec3 size = p.find(b)->require<BoxCollider>().size;
     EXPECT_GE(std::min(size.x, size.y), 0.8f) << b;
   }
@@ -497,6 +500,57 @@ TEST_F(Corner, SwitchesSilenceAtOnceAndStaySoAtTheNextLaunch) {
   EXPECT_FALSE(p.hasError(""));
 }
 
+// Calm mode and tap to move start off, switch at once and stay so at the next launch; calm mode
+// plays the music on at its softer volume straight away.
+TEST_F(Corner, CalmAndTapToMoveSwitchAtOnceAndStaySoAtTheNextLaunch) {
+  struct Switch {
+    const char* object;
+    const char* label;
+    const char* picture;
+    const char* words;
+    const char* key;
+    bool PlayOptions::*option;
+  };
+  const Switch kSwitches[] = {
+      {"switch_calm", "label_calm", "switch_calm", "Calm", "calm", &PlayOptions::calm},
+      {"switch_tap", "label_tap", "switch_tap", "Tap to move", "tap_to_move",
+       &PlayOptions::tapToMove},
+  };
+  auto musicVolume = [&] {
+    for (auto it = device->sent.rbegin(); it != device->sent.rend(); ++it)
+      if (it->call == "play" && it->clip == "music") return it->volume;
+    return -1.0f;
+  };
+  launch();
+  const float usual = musicVolume();
+  ASSERT_GT(usual, 0.0f);
+  ASSERT_NO_FATAL_FAILURE(openCorner());
+  auto& store = p.engine().service<SettingsStore>();
+  for (bool on : {true, false, true}) {
+    for (const Switch& s : kSwitches) {
+      SCOPED_TRACE(std::string(s.object) + (on ? " on" : " off"));
+      EXPECT_EQ(picture(s.object), std::string(s.picture) + (on ? "_off" : "_on"));
+      ASSERT_TRUE(press(p, s.object));
+      EXPECT_EQ(picture(s.object), std::string(s.picture) + (on ? "_on" : "_off"));
+      EXPECT_EQ(label(s.label), std::string(s.words) + (on ? " on" : " off"));
+      EXPECT_EQ(p.engine().service<PlayOptions>().*s.option, on);
+      EXPECT_EQ(store.getInt(s.key, -1), on ? 1 : 0);
+    }
+    EXPECT_FLOAT_EQ(musicVolume(), AudioMix::sentVolume(SoundChannel::Music, usual, on));
+  }
+  ASSERT_TRUE(press(p, "okBtn"));
+
+  p.restart();
+  launch();
+  EXPECT_FLOAT_EQ(musicVolume(), AudioMix::sentVolume(SoundChannel::Music, usual, true));
+  ASSERT_NO_FATAL_FAILURE(openCorner());
+  for (const Switch& s : kSwitches) {
+    EXPECT_TRUE(p.engine().service<PlayOptions>().*s.option) << s.object;
+    EXPECT_EQ(picture(s.object), std::string(s.picture) + "_on");
+  }
+  EXPECT_FALSE(p.hasError(""));
+}
+
 TEST_F(Corner, StartAgainAsksOnceMoreThenLocksLevelsTwoAndThree) {
   auto& store = p.engine().service<SettingsStore>();
   store.setInt("level2_saves", 1);
@@ -511,7 +565,9 @@ TEST_F(Corner, StartAgainAsksOnceMoreThenLocksLevelsTwoAndThree) {
   EXPECT_EQ(store.getInt("level2_saves"), 1);
   // While the second question is up, the switches behind it take no press.
   ASSERT_TRUE(press(p, "switch_restart"));
-  ASSERT_TRUE(p.tap(-2.6f, -0.4f));  // where the music switch is, under the second question
+  // Where the music switch is, under the second question.
+  const Vec3 music = p.find("switch_music")->position();
+  ASSERT_TRUE(p.tap(music.x, music.y));
   p.wait(0.25);
   EXPECT_EQ(picture("switch_music"), "switch_music_on");
   ASSERT_TRUE(press(p, "restart_yes"));

@@ -5,10 +5,11 @@ The question card ("gate_panel", 6.4 x 4.4 units, 100 px a unit) is a cream card
 scalloped header and a friendly padlock at its left end; its three answer buttons ("gate_answer",
 1.5 units) are plain butter-yellow buttons, since the engine writes the numbers on them, and the
 card closes with a small pink cross ("btn_close", 0.9 units). The corner's card ("corner_panel",
-9.4 x 5.6) is the privacy card made wider, with three soft dents where its switches sit. Each
+9.4 x 5.6) is the privacy card made wider, with five soft dents where its switches sit. Each
 switch is a round button, 1.3 units across, in an "on" look (bright, the picture plain) and an
 "off" look (pale, the picture faded and struck through): music (two notes), sounds (a speaker
-with its waves) and start again (a round arrow around a "1").
+with its waves), calm (a slow snail), tap to move (a fingertip tapping a ball, and a dotted hop
+to a ring) and start again (a round arrow around a "1").
 
     python3 tools/art/grownups_art.py
 """
@@ -122,9 +123,9 @@ def corner_panel():
     body += (f'  <rect x="40" y="118" width="860" height="136" rx="28" fill="none" '
              f'stroke="#f1c9a9" stroke-width="4" stroke-dasharray="14 10" '
              f'stroke-linecap="round"/>\n')
-    for cx in (210, 470, 730):
-        body += (f'  <ellipse cx="{cx}" cy="334" rx="84" ry="78" fill="#f7e2c4"/>\n'
-                 f'  <ellipse cx="{cx}" cy="327" rx="78" ry="70" fill="#fbead2"/>\n')
+    for cx in (106, 288, 470, 652, 834):
+        body += (f'  <ellipse cx="{cx}" cy="334" rx="80" ry="78" fill="#f7e2c4"/>\n'
+                 f'  <ellipse cx="{cx}" cy="327" rx="74" ry="70" fill="#fbead2"/>\n')
     write("corner_panel.svg", svg(w, h, body + outline, defs))
 
 
@@ -256,6 +257,50 @@ def restart_arrow():
             f'stroke-linecap="round" stroke-linejoin="round"/>\n')
 
 
+def snail(shell, shell_dark, body_ink, shine):
+    """A slow, smiling snail: calm motion."""
+    spiral = "M73 64 a4 4 0 0 1 8 0 a8.5 8.5 0 0 1 -17 0 a13 13 0 0 1 26 0 a17.5 17.5 0 0 1 -35 0"
+    return (f'  <path d="M22 88 Q20 78 30 76 L44 76 Q58 88 96 86 Q110 86 108 94 Q106 99 96 99 '
+            f'H32 Q22 99 22 88 Z" fill="{body_ink}" stroke="{OUTLINE}" stroke-width="5" '
+            f'stroke-linejoin="round"/>\n'
+            f'  <path d="M30 76 L26 52 M38 76 L40 52" stroke="{OUTLINE}" stroke-width="5" '
+            f'stroke-linecap="round"/>\n'
+            f'  <circle cx="26" cy="50" r="5" fill="{OUTLINE}"/>\n'
+            f'  <circle cx="40" cy="50" r="5" fill="{OUTLINE}"/>\n'
+            f'  <circle cx="32" cy="84" r="2.6" fill="{OUTLINE}"/>\n'
+            f'  <path d="M28 91 Q33 95 38 91" fill="none" stroke="{OUTLINE}" stroke-width="3" '
+            f'stroke-linecap="round"/>\n'
+            f'  <circle cx="72" cy="64" r="27" fill="{shell}" stroke="{OUTLINE}" '
+            f'stroke-width="5"/>\n'
+            f'  <path d="{spiral}" fill="none" stroke="{shell_dark}" stroke-width="5" '
+            f'stroke-linecap="round"/>\n'
+            f'  <ellipse cx="62" cy="47" rx="8" ry="4" transform="rotate(-30 62 47)" '
+            f'fill="{shine}"/>\n')
+
+
+def tap_and_carry(ink, target, shine):
+    """A fingertip tapping a ball, and a dotted hop from there to a ring: tap, then tap there."""
+    hop = "M46 76 Q70 28 96 70"
+    finger = "M24 24 V62 Q24 74 34 74 Q44 74 44 62 V24"
+    return (f'  <path d="{hop}" fill="none" stroke="{OUTLINE}" stroke-width="5" '
+            f'stroke-dasharray="2 9" stroke-linecap="round"/>\n'
+            f'  <path d="M88 62 L97 73 L102 59" fill="none" stroke="{OUTLINE}" stroke-width="5" '
+            f'stroke-linecap="round" stroke-linejoin="round"/>\n'
+            f'  <ellipse cx="97" cy="90" rx="17" ry="8" fill="none" stroke="{OUTLINE}" '
+            f'stroke-width="9"/>\n'
+            f'  <ellipse cx="97" cy="90" rx="17" ry="8" fill="none" stroke="{target}" '
+            f'stroke-width="4"/>\n'
+            f'  <circle cx="34" cy="92" r="14" fill="{ink}" stroke="{OUTLINE}" '
+            f'stroke-width="5"/>\n'
+            f'  <ellipse cx="29" cy="88" rx="5" ry="3" fill="{shine}"/>\n'
+            f'  <path d="M12 70 L18 74 M56 70 L50 74" stroke="{OUTLINE}" stroke-width="4" '
+            f'stroke-linecap="round"/>\n'
+            f'  <path d="{finger}" fill="#ffd9b8" stroke="{OUTLINE}" stroke-width="5" '
+            f'stroke-linejoin="round"/>\n'
+            f'  <path d="M29 62 Q34 57 39 62 V67 Q34 70 29 67 Z" fill="#fff1e4" '
+            f'stroke="{OUTLINE}" stroke-width="2.5"/>\n')
+
+
 def main():
     gate_panel()
     corner_panel()
@@ -265,6 +310,10 @@ def main():
     switch("switch_music_off.svg", OFF, notes("#e3b9c6", "#f6e6eb"), True)
     switch("switch_sounds_on.svg", ON, speaker(SKY, "#e3f5ff"), False)
     switch("switch_sounds_off.svg", OFF, speaker("#c9dbe6", "#eef4f8", waves=False), True)
+    switch("switch_calm_on.svg", ON, snail("#ffb3c9", "#e0668c", BUTTER, "#ffe4ec"), False)
+    switch("switch_calm_off.svg", OFF, snail("#ead3da", "#cfa9b5", "#eee2bd", "#f7eef1"), True)
+    switch("switch_tap_on.svg", ON, tap_and_carry(BUTTER, PINK, "#fff6d6"), False)
+    switch("switch_tap_off.svg", OFF, tap_and_carry("#eee2bd", "#e3b9c6", "#f7f1e0"), True)
     switch("switch_restart.svg", RESTART, restart_arrow(), False)
 
 

@@ -234,6 +234,20 @@ std::optional<Vec2> donutb_drag::dropTarget() const {
   return kPan.centre();
 }
 
+std::optional<Vec2> donutb_drag::tapTarget() const {
+  if (auto target = dropTarget()) return target;
+  // The spatula: through the flip area open now, its box on the area's.
+  const auto* own = gameObject().get<BoxCollider>();
+  for (const FlipOnEnter& flip : kFlips) {
+    const GameObject* area = scene().find(flip.area);
+    const auto* box = area ? area->get<BoxCollider>() : nullptr;
+    if (!box || !box->enabled()) continue;
+    const Vec2 offset = own ? (own->worldCenter() - gameObject().position()).xy() : Vec2{};
+    return box->worldCenter().xy() - offset;
+  }
+  return std::nullopt;
+}
+
 void donutb_drag::dragRules(Vec2 p) {
   if (!kPan.contains(p)) return;
   playEmitter(scene(), "bubbles");

@@ -49,6 +49,7 @@ class donutb_drag : public DragFrame {
   void dragRules(Vec2 position) override;
   void releaseRules() override;
   std::optional<Vec2> dropTarget() const override;
+  std::optional<Vec2> tapTarget() const override;
 };
 
 // The spatula's flips. It reacts to the flip areas "box1" to "box3" (tagged "change") entering

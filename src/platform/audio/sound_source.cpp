@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/fields.hpp"
+#include "platform/core/play_options.hpp"
 
 namespace bake {
 
@@ -43,7 +44,7 @@ void SoundSource::play() {
   if (!info) return;
   const bool silent = muted();
   if (auto* device = engine().findService<AudioDevice>(); device && !silent)
-    device->play(*this, *info, volume, loop);
+    device->play(*this, *info, AudioMix::sentVolume(channel, volume, calmMode(engine())), loop);
   playing_ = true;
   endsAt_ = engine().time().real + info->seconds;
   const SoundPlayed played{gameObject().name(), info->name, silent};
@@ -65,7 +66,8 @@ void SoundSource::playOneShot(const std::string& clipName, float volumeScale) {
   if (!info) return;
   const bool silent = muted();
   if (auto* device = engine().findService<AudioDevice>(); device && !silent)
-    device->playOneShot(*this, *info, volume * volumeScale);
+    device->playOneShot(*this, *info,
+                        AudioMix::sentVolume(channel, volume * volumeScale, calmMode(engine())));
   const SoundPlayed played{gameObject().name(), info->name, silent};
   engine().events().each([&](EngineObserver& o) { o.onSoundPlayed(played); });
 }

@@ -7,6 +7,7 @@
 #include "platform/audio/sound_source.hpp"
 #include "platform/content/catalogs.hpp"
 #include "platform/content/scene_loader.hpp"
+#include "platform/core/play_options.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/render/sprite_catalog.hpp"
@@ -54,6 +55,11 @@ void setupEngine(Engine& engine, const EngineConfig& config, const ComponentRegi
   mix->set(SoundChannel::Music, settings.getInt(AudioMix::kMusicKey, 1) != 0);
   mix->set(SoundChannel::Sounds, settings.getInt(AudioMix::kSoundsKey, 1) != 0);
   engine.addService(std::move(mix));
+  // Calm mode and tap to move as a grown-up left them (off unless saved as 1).
+  auto options = std::make_shared<PlayOptions>();
+  options->calm = settings.getInt(PlayOptions::kCalmKey, 0) != 0;
+  options->tapToMove = settings.getInt(PlayOptions::kTapToMoveKey, 0) != 0;
+  engine.addService(std::move(options));
 
   if (!config.languages.empty())
     useLanguage(engine, config.assetFolder / "locale", config.languages);

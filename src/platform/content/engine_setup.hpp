@@ -1,7 +1,7 @@
 // Everything an Engine needs before its first frame, in one place for both front ends and the
 // tests: the systems (pointer delivery, tweens, physics), the services (settings store, ads,
 // store link, app, catalogues, materials, a silent audio device and the music and sounds switches
-// read from the settings) and the scene source.
+// read from the settings, the play options calm mode and tap to move) and the scene source.
 #pragma once
 
 #include <cstdint>

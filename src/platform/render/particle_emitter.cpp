@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/fields.hpp"
+#include "platform/core/play_options.hpp"
 
 namespace bake {
 
@@ -99,7 +100,7 @@ void ParticleEmitter::playSelf() {
   // emitting again, without a new burst. A burst-only emitter (confetti) bursts on every play,
   // so every cheer shows.
   if (emitting_) return;
-  const bool flows = looping || (rate > 0.0f && duration > 0.0f);
+  const bool flows = !burstOnly();
   if (flows && !particles_.empty()) {
     emitting_ = true;
     emitTime_ = 0.0f;
@@ -116,10 +117,12 @@ void ParticleEmitter::playSelf() {
   if (playedOnFrame_ != frame || !playedThisFrame_) freshFrom_ = particles_.size();
   playedOnFrame_ = frame;
   playedThisFrame_ = true;
-  emitting_ = looping || (rate > 0.0f && duration > 0.0f);
+  emitting_ = flows;
   emitTime_ = 0.0f;
   emitCarry_ = 0.0f;
-  emit(burst);
+  gentle_ = !flows && calmMode(engine());
+  // In calm mode a few at most are in the air at once, however quickly the cheers come.
+  emit(gentle_ ? std::min(burst, kCalmBurst - static_cast<int>(particles_.size())) : burst);
   engine().events().each([&](EngineObserver& o) { o.onParticles(gameObject().name()); });
 }
 
@@ -137,7 +140,7 @@ void ParticleEmitter::update() {
   for (std::size_t i = 0; i < living; ++i) {
     Particle& p = particles_[i];
     p.age += dt;
-    p.velocity.y -= gravity * dt;
+    p.velocity.y -= gravity * (gentle_ ? kCalmSlow * kCalmSlow : 1.0f) * dt;
     p.position.x += p.velocity.x * dt;
     p.position.y += p.velocity.y * dt;
     p.rotation += p.spin * dt;
@@ -171,12 +174,12 @@ void ParticleEmitter::emit(int count) {
     p.position = {origin.x + random_.range(-0.5f, 0.5f) * area.x,
                   origin.y + random_.range(-0.5f, 0.5f) * area.y, origin.z};
     const float angle = (direction + random_.range(-0.5f, 0.5f) * spread) * kDegToRad;
-    const float speed = random_.range(speedMin, speedMax);
+    const float speed = random_.range(speedMin, speedMax) * (gentle_ ? kCalmSlow : 1.0f);
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     p.lifetime = std::max(1e-3f, random_.range(lifetimeMin, lifetimeMax));
     p.size = random_.range(sizeMin, sizeMax);
     p.rotation = random_.range(0.0f, 360.0f);
-    p.spin = random_.range(-spinMax, spinMax);
+    p.spin = random_.range(-spinMax, spinMax) * (gentle_ ? kCalmSlow : 1.0f);
     p.color =
         colors.empty()
             ? Color::white()

@@ -37,6 +37,12 @@ class ParticleEmitter : public Component {
   // larger. The game's effects use a few dozen: a scene file asking for millions would stop
   // the game while they are made and every frame after.
   static constexpr int kMaxParticles = 1000;
+  // Calm mode: a burst-only emitter (confetti, sparkles) keeps at most this many alive, this
+  // much slower (its gravity by the square, so each flies the same arc in slow motion) and spinning
+  // this much slower. Flowing emitters (grains, drops, steam) show what is poured and stay as
+  // they are.
+  static constexpr int kCalmBurst = 6;
+  static constexpr float kCalmSlow = 0.4f;
 
   // Settings.
   int burst = 30;         // particles emitted at once when played
@@ -71,6 +77,8 @@ class ParticleEmitter : public Component {
   // Emitting, or particles still alive.
   bool isPlaying() const { return emitting_ || !particles_.empty(); }
   bool isEmitting() const { return emitting_; }
+  // Only a burst when played: no rate, not looping.
+  bool burstOnly() const { return !looping && !(rate > 0.0f && duration > 0.0f); }
   const std::vector<Particle>& particles() const { return particles_; }
 
  private:
@@ -88,6 +96,7 @@ class ParticleEmitter : public Component {
   std::uint64_t playedOnFrame_ = 0;
   bool playedThisFrame_ = false;
   std::size_t freshFrom_ = 0;
+  bool gentle_ = false;  // the last burst was played in calm mode
 };
 
 }  // namespace bake

@@ -170,6 +170,25 @@ float ease(Ease curve, float t) {
   return t;
 }
 
+Ease calmEase(Ease curve) {
+  switch (curve) {
+    case Ease::InBack:
+    case Ease::InBounce:
+    case Ease::InElastic:
+      return Ease::InCubic;
+    case Ease::OutBack:
+    case Ease::OutBounce:
+    case Ease::OutElastic:
+      return Ease::OutCubic;
+    case Ease::InOutBack:
+    case Ease::InOutBounce:
+    case Ease::InOutElastic:
+      return Ease::InOutCubic;
+    default:
+      return curve;
+  }
+}
+
 std::optional<Ease> easeFromName(std::string_view name) {
   for (const auto& [curve, spelled] : kNames)
     if (spelled == name) return curve;

@@ -27,6 +27,10 @@ enum class Ease {
 // The eased progress for t in [0, 1]: 0 at t = 0 and 1 at t = 1; back and elastic overshoot.
 float ease(Ease curve, float t);
 
+// The smooth curve calm mode runs in place of an overshooting one (back, bounce, elastic): the
+// cubic of the same family (in, out, in-out). Every other curve is its own calm form.
+Ease calmEase(Ease curve);
+
 // "out-expo" -> Ease::OutExpo; nullopt for an unknown name. The one table for every spelling.
 std::optional<Ease> easeFromName(std::string_view name);
 std::string_view easeName(Ease curve);

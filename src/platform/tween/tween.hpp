@@ -107,6 +107,7 @@ class TweenRunner : public System {
   void removeFinished();
 
   std::vector<std::unique_ptr<Tween>> tweens_;
+  bool calm_ = false;  // calm mode, as the engine's play options say this late phase
 };
 
 // Moves in world coordinates; the Vec2 forms keep z.

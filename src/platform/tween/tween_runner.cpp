@@ -6,6 +6,8 @@
 
 #include "platform/tween/tween.hpp"
 
+#include "platform/core/play_options.hpp"
+
 namespace bake {
 
 namespace {
@@ -13,6 +15,9 @@ namespace {
 // Clocks add up float frame steps; an end that falls on a frame must not slip to the next one by
 // a rounding error. Well below any frame step.
 constexpr float kTimeEpsilon = 1e-4f;
+
+// How far a punch shakes in calm mode, as a share of its amount.
+constexpr float kCalmPunch = 0.5f;
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
@@ -192,6 +197,7 @@ void TweenRunner::latePhase(Engine& engine) {
   each(true, [](Tween& t) {
     if (t.started) writePunch(t, {});
   });
+  calm_ = calmMode(engine);
   each(false, [&](Tween& t) { advance(engine, t); });
   each(true, [&](Tween& t) { advance(engine, t); });
   removeFinished();
@@ -272,10 +278,13 @@ void TweenRunner::begin(Tween& t) {
 
 void TweenRunner::apply(Tween& t, float progress) {
   if (t.kind == TweenKind::Punch) {
-    writePunch(t, t.target * punchWave(progress));
+    // Calm mode shakes half as far; the shake still ends where it began.
+    writePunch(t, t.target * (punchWave(progress) * (calm_ ? kCalmPunch : 1.0f)));
     return;
   }
-  const float e = ease(t.curve, progress);
+  // Calm mode runs an overshooting curve as a smooth one of the same length: the same end at the
+  // same moment, without the wobble.
+  const float e = ease(calm_ ? calmEase(t.curve) : t.curve, progress);
   writeValue(t, t.from + (t.target - t.from) * e);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/audio/sound_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/fields.hpp"
+#include "platform/core/play_options.hpp"
 
 namespace bake::test {
 namespace {
@@ -74,6 +75,26 @@ TEST(SoundSource, PlaysStopsAndOneShotsAreTracedAndReachTheDevice) {
   EXPECT_EQ(r.device->calls, (std::vector<std::string>{"play hurrah hurrah 0.500000",
                                                        "once hurrah tap 0.250000", "stop hurrah"}));
   EXPECT_TRUE(r.errors.empty());
+}
+
+// Calm mode sends the music at half its volume and nothing louder than the gentle level: a loud
+// cheer arrives softened, a quiet tap as it was. The trace does not change.
+TEST(SoundSource, CalmModeSoftensTheMusicAndTheLoudSounds) {
+  Rig r;
+  r.e.addService(std::make_shared<PlayOptions>()).calm = true;
+  auto& cheer = r.source("hurrah", "hurrah");
+  cheer.play();
+  cheer.playOneShot("tap", 0.3f);
+  auto& music = r.source("music", "music");
+  music.channel = SoundChannel::Music;
+  music.volume = 0.8f;
+  music.loop = true;
+  music.play();
+  EXPECT_EQ(r.device->calls,
+            (std::vector<std::string>{"play hurrah hurrah 0.600000", "once hurrah tap 0.300000",
+                                      "play music music 0.400000 loop"}));
+  EXPECT_EQ(r.trace.events, (std::vector<std::string>{"sound hurrah hurrah", "sound hurrah tap",
+                                                      "sound music music"}));
 }
 
 TEST(SoundSource, IsPlayingForTheClipsLengthInRealTime) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/fields.hpp"
+#include "platform/core/play_options.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "render_helpers.hpp"
 
@@ -36,6 +37,26 @@ bool same(const std::vector<Particle>& a, const std::vector<Particle>& b) {
         a[i].lifetime != b[i].lifetime || a[i].color != b[i].color || a[i].spin != b[i].spin)
       return false;
   return true;
+}
+
+// Calm mode: a confetti burst is a few slow pieces, however often it is played; a flowing
+// emitter (the grains of a pour) flows as before.
+TEST(ParticleEmitter, CalmModeBurstsAFewSlowOnesAndLeavesFlowsAlone) {
+  Engine e;
+  e.addService(std::make_shared<PlayOptions>()).calm = true;
+  auto& p = confetti(e, "red");
+  p.play();
+  p.play();
+  frames(e, 1);
+  ASSERT_EQ(p.particles().size(), static_cast<std::size_t>(ParticleEmitter::kCalmBurst));
+  for (const Particle& q : p.particles()) EXPECT_LE(q.velocity.length(), 4.0f * 0.4f + 0.05f);
+  auto& pour = confetti(e, "grains");
+  pour.burst = 10;
+  pour.rate = 60.0f;
+  pour.duration = 1.0f;
+  pour.play();
+  frames(e, 30);
+  EXPECT_GE(pour.particles().size(), 35u);
 }
 
 TEST(ParticleEmitter, SeededBurstRepeatsExactlyAndVariesFromPlayToPlay) {

@@ -112,6 +112,33 @@ TEST(Easing, OutBackPeaksAboveOneAndBounceNeverDoes) {
   EXPECT_LE(bouncePeak, 1.0f + 1e-6f);
 }
 
+// Calm mode's curves: every overshooting curve becomes the cubic of its family, which never leaves
+// 0..1 and never turns back; every smooth curve stays itself.
+TEST(Easing, CalmFormsAreSmoothCubicsOfTheSameFamily) {
+  const struct {
+    Ease curve;
+    Ease calm;
+  } kCases[] = {
+      {Ease::InBack, Ease::InCubic},          {Ease::OutBack, Ease::OutCubic},
+      {Ease::InOutBack, Ease::InOutCubic},    {Ease::InBounce, Ease::InCubic},
+      {Ease::OutBounce, Ease::OutCubic},      {Ease::InOutBounce, Ease::InOutCubic},
+      {Ease::InElastic, Ease::InCubic},       {Ease::OutElastic, Ease::OutCubic},
+      {Ease::InOutElastic, Ease::InOutCubic}, {Ease::OutExpo, Ease::OutExpo},
+      {Ease::Linear, Ease::Linear},           {Ease::InOutSine, Ease::InOutSine},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(calmEase(c.curve), c.calm) << easeName(c.curve);
+  for (Ease curve : kAll) {
+    SCOPED_TRACE(std::string(easeName(curve)));
+    float last = 0.0f;
+    for (int i = 0; i <= 100; ++i) {
+      const float v = ease(calmEase(curve), static_cast<float>(i) / 100.0f);
+      EXPECT_GE(v, last - 1e-6f);
+      EXPECT_LE(v, 1.0f + 1e-6f);
+      last = v;
+    }
+  }
+}
+
 TEST(EasingNames, EveryCurveRoundTripsThroughItsName) {
   std::set<std::string> seen;
   for (Ease c : kAll) {

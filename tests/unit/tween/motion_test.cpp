@@ -1,6 +1,8 @@
 // What tweens write: loops, ping-pong legs, punches, world and local moves, combined axes.
 #include "tween_helpers.hpp"
 
+#include "platform/core/play_options.hpp"
+
 namespace bake::test {
 namespace {
 
@@ -72,6 +74,28 @@ TEST_F(TweenMotion, APunchShakesAndEndsExactlyWhereItBegan) {
     EXPECT_EQ(steps.completions, before + 1);
     EXPECT_EQ(o.position(), start);
   }
+}
+
+// Calm mode: an elastic move keeps its length and its end, and never overshoots on the way; a
+// punch shakes half as far and still ends where it began.
+TEST_F(TweenMotion, CalmModeSmoothsTheCurveButKeepsTheLengthAndTheEnd) {
+  e.addService(std::make_shared<PlayOptions>()).calm = true;
+  moveTo(o, Vec2{2.0f, 0.0f}).time(0.5f).ease(Ease::OutElastic).onComplete(steps, "done");
+  auto& shaken = e.scene().create("shaken");
+  punchPosition(shaken, {0.5f, 0.0f, 0.0f}).time(0.5f);
+  float most = 0.0f;
+  float widest = 0.0f;
+  for (int i = 0; i < 40; ++i) {
+    run(1);
+    most = std::max(most, o.position().x);
+    widest = std::max(widest, std::abs(shaken.position().x));
+  }
+  EXPECT_LE(most, 2.0f);
+  EXPECT_EQ(o.position().x, 2.0f);
+  EXPECT_EQ(steps.doneFrames, (std::vector<std::uint64_t>{30}));  // half a second, as without calm
+  EXPECT_EQ(shaken.position().x, 0.0f);
+  EXPECT_GT(widest, 0.1f);
+  EXPECT_LE(widest, 0.25f);
 }
 
 TEST_F(TweenMotion, APunchRidesOnTopOfAMoveOfTheSameObject) {
