@@ -393,3 +393,24 @@ test("a press held while the page hides or loses focus ends without a click", as
     }
   }));
 });
+
+// The grown-ups' two switches for children who need them work in the page as in the window: with
+// "tap_to_move" and "calm" on, level 1 played with taps only gives the native run's trace.
+test("tap to move and calm play level 1 in the page as natively", async () => {
+  const settings = '{"level2_saves": 0, "tap_to_move": 1, "calm": 1}';
+  const data = fs.mkdtempSync(path.join(work, "switches-"));
+  fs.writeFileSync(path.join(data, "settings.json"), settings);
+  const script = path.join(work, "taps-level1.script");
+  fs.copyFileSync(path.join(repo, "tests/fixtures/scripts/taps/level1.script"), script);
+  const expected = comparable(nativeTrace(script, { data, start: "selection" }));
+  assert.ok(expected.some((e) => e.includes('"key":"level2_saves","value":1')),
+            "the native taps-only run did not finish level 1");
+  const context = await browser.createBrowserContext();
+  try {
+    await atOrigin(context, (text) => localStorage.setItem("bakeshop-script/settings.json", text), settings);
+    const run = await pageRun(script, { query: "&start-scene=selection", context });
+    expectSameTrace(expected, comparable(run.trace), "taps-only level 1");
+  } finally {
+    await context.close();
+  }
+});
