@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "cue_checks.hpp"
+#include "levels/common/mixing_ingredient_drag.hpp"
 #include "levels/donut/donutmixing.hpp"
-#include "levels/donut/mixing_ingredient_drag.hpp"
 #include "platform/audio/sound_source.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/sprite_animator.hpp"

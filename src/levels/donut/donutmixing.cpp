@@ -82,7 +82,6 @@ void donutmixing::stopanim() {
 void registerDonutMixing(ComponentRegistry& registry) {
   registry.add<donutmixing>("donutmixing");
   registry.add<donut_drag>("donut_drag");
-  registry.add<mixing_drag>("mixing_drag");
 }
 
 }  // namespace bake

@@ -6,8 +6,8 @@
 // are in batter_station.hpp; the sugar and the butter are its own.
 #pragma once
 
-#include "levels/donut/batter_station.hpp"
-#include "levels/donut/mixing_ingredient_drag.hpp"
+#include "levels/common/batter_station.hpp"
+#include "levels/common/mixing_ingredient_drag.hpp"
 
 namespace bake {
 

@@ -1,6 +1,6 @@
-#include "levels/donut/batter_station.hpp"
+#include "levels/common/batter_station.hpp"
 
-#include "levels/donut/mixing_ingredient_drag.hpp"
+#include "levels/common/mixing_ingredient_drag.hpp"
 #include "platform/audio/sound_source.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/services/app.hpp"
