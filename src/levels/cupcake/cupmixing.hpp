@@ -10,11 +10,12 @@
 
 namespace bake {
 
-class cupmixing : public BatterStation<mixing_drag> {
+class cupmixing : public BatterStation {
  public:
   cupmixing() : BatterStation(kCupBatter) {}
   std::string_view typeName() const override { return "cupmixing"; }
   bool receive(std::string_view name, std::optional<int> arg) override;
+  void addDrag(GameObject& ingredient) override { ingredient.add<mixing_drag>(); }
 
   // The milk has left: the bottle is next.
   void addbotel1();

@@ -11,11 +11,12 @@
 
 namespace bake {
 
-class donutmixing : public BatterStation<donut_drag> {
+class donutmixing : public BatterStation {
  public:
   donutmixing() : BatterStation(kDonutBatter) {}
   std::string_view typeName() const override { return "donutmixing"; }
   bool receive(std::string_view name, std::optional<int> arg) override;
+  void addDrag(GameObject& ingredient) override { ingredient.add<donut_drag>(); }
 
   // The egg is in: the sugar comes next.
   void andaanimation();
