@@ -8,6 +8,7 @@
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/idle_cue.hpp"
+#include "toolkit/next_button.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -239,9 +240,7 @@ void BatterStation::recursive() {
 }
 
 void BatterStation::shownext() {
-  GameObject& next = scene().require("Next");
-  moveTo(next, Vec2{3.466926f, -0.68f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
-  next.add<ScaleBtnEffect>();
+  springInNext(scene(), Vec2{3.466926f, -0.68f});
 }
 
 void BatterStation::nextbtn() {
