@@ -18,7 +18,7 @@ namespace {
 constexpr float kBowlX = -0.35f;
 constexpr float kBowlY = -0.4f;
 
-class DonutMixing : public ::testing::Test {
+class DonutMixing : public StationTest {
  protected:
   void SetUp() override { ASSERT_TRUE(p.load("donutmixing")); }
 
@@ -26,7 +26,6 @@ class DonutMixing : public ::testing::Test {
     GameObject* o = p.object(name);
     return o && o->get<donut_drag>() != nullptr;
   }
-  bool hasCollider(const std::string& name) { return p.object(name)->get<BoxCollider>(); }
   bool emitted(const std::string& emitter, std::size_t mark) {
     return burstSince(p, mark, emitter);
   }
@@ -48,8 +47,6 @@ class DonutMixing : public ::testing::Test {
     ASSERT_TRUE(p.waitUntil([&] { return at(p, name, x, y, 1e-3f); }, 10.0)) << name;
   }
   donutmixing& controller() { return p.object("Donutmixing")->require<donutmixing>(); }
-
-  TestPlayer p;
 };
 
 TEST_F(DonutMixing, StartsWithTheSaltOfferedAndTheArrowHidden) {
