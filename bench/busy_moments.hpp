@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "levels/register_game.hpp"
-#include "platform/content/engine_setup.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script_player.hpp"
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script_player.hpp"
+#include "levels/launch_game.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/sprite.hpp"
@@ -80,16 +79,13 @@ class Game {
       error = "cannot read the script " + scriptFile;
       return;
     }
-    bake::registerGame(registry_);
     bake::resetProcessState();  // a new launch of the game
     engine_ = std::make_unique<bake::Engine>();
     engine_->setScreenSize({1280.0f, 720.0f});
-    bake::EngineConfig config;
-    config.seed = 1;
-    bake::setupEngine(*engine_, config, registry_);
     player_.add(parsed.script);
     runner_ = std::make_unique<bake::HeadlessRunner>(*engine_);
-    if (!engine_->loadSceneNow("mainmenu")) error = "cannot load \"mainmenu\"";
+    if (!bake::launchGame(*engine_, registry_, bake::LaunchOptions{}))
+      error = "cannot load \"mainmenu\"";
   }
 
   bake::Engine& engine() { return *engine_; }
@@ -110,7 +106,7 @@ class Game {
   }
 
  private:
-  bake::ComponentRegistry registry_;
+  bake::GameRegistry registry_;
   std::unique_ptr<bake::Engine> engine_;
   bake::ScriptPlayer player_;
   std::unique_ptr<bake::HeadlessRunner> runner_;

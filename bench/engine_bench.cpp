@@ -33,12 +33,12 @@
 
 #include "fixtures/frame_scene.hpp"
 #include "fixtures/scene_file.hpp"
-#include "levels/register_game.hpp"
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script.hpp"
+#include "frontend/headless/script_player.hpp"
+#include "levels/launch_game.hpp"
 #include "platform/audio/sound_source.hpp"
 #include "platform/content/engine_setup.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script.hpp"
-#include "platform/frontend/headless/script_player.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite_catalog.hpp"
 #include "platform/tween/tween.hpp"
@@ -185,8 +185,7 @@ void BM_WholeGame(benchmark::State& state) {
     state.SkipWithError(("cannot read " + file).c_str());
     return;
   }
-  ComponentRegistry registry;
-  registerGame(registry);
+  const GameRegistry registry;
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   std::uint64_t frames = 0;
@@ -194,9 +193,9 @@ void BM_WholeGame(benchmark::State& state) {
     // Every run is a new launch of the game.
     resetProcessState();
     Engine engine;
-    EngineConfig config;
-    config.seed = 1;
-    setupEngine(engine, config, registry);
+    LaunchOptions launch;
+    launch.startScene.clear();  // loaded below, inside the timed part
+    launchGame(engine, registry, launch);
     ScriptPlayer player;
     player.add(parsed.script);
     HeadlessRunner runner(engine);

@@ -20,9 +20,9 @@
 
 #include "bare_sdl_draw.hpp"
 #include "busy_moments.hpp"
+#include "frontend/sdl/scene_drawer.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/engine_setup.hpp"
-#include "platform/frontend/sdl/scene_drawer.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite.hpp"
 

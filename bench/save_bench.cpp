@@ -29,8 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "levels/donut/donutdecoration.hpp"
-#include "levels/register_game.hpp"
-#include "platform/content/engine_setup.hpp"
+#include "levels/launch_game.hpp"
 #include "platform/services/settings_store.hpp"
 #include "shell/game_manager.hpp"
 #include "shell/saved_progress.hpp"
@@ -81,15 +80,15 @@ void BM_SavingFrame(benchmark::State& state) {
   std::vector<std::string> errors;
   {
     resetProcessState();
-    ComponentRegistry registry;
-    registerGame(registry);
+    const GameRegistry registry;
     Engine engine;
     engine.log().addSink([&](LogLevel level, const std::string& text) {
       if (level == LogLevel::Error) errors.push_back(text);
     });
-    EngineConfig config;
-    config.dataFolder = data.path();
-    setupEngine(engine, config, registry);
+    LaunchOptions launch;
+    launch.config.dataFolder = data.path();
+    launch.startScene.clear();  // no scene: only the settings store is timed
+    launchGame(engine, registry, launch);
     auto& store = engine.service<SettingsStore>();
     store.useSync([fsyncTakes](int fd) {
       std::this_thread::sleep_for(fsyncTakes);

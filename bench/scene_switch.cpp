@@ -30,10 +30,9 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
-#include "levels/register_game.hpp"
-#include "platform/content/engine_setup.hpp"
+#include "frontend/sdl/sdl_frontend.hpp"
+#include "levels/launch_game.hpp"
 #include "platform/content/scene_loader.hpp"
-#include "platform/frontend/sdl/sdl_frontend.hpp"
 #include "shell/game_manager.hpp"
 
 namespace fs = std::filesystem;
@@ -150,17 +149,17 @@ std::vector<Row> run(const std::vector<Step>& steps, const fs::path& sceneFolder
   setenv("XDG_CACHE_HOME", cacheFolder.c_str(), 1);
   bake::resetProcessState();
   TempDir data;
-  bake::ComponentRegistry registry;
-  bake::registerGame(registry);
+  const bake::GameRegistry registry;
   bake::Engine engine;
   engine.log().addSink([](bake::LogLevel level, const std::string& text) {
     if (level == bake::LogLevel::Error || text.find("cache") != std::string::npos)
       std::fprintf(stderr, "  [log] %s\n", text.c_str());
   });
-  bake::EngineConfig config;
-  config.sceneFolder = sceneFolder;
-  config.dataFolder = data.path();
-  bake::setupEngine(engine, config, registry);
+  bake::LaunchOptions launch;
+  launch.config.sceneFolder = sceneFolder;
+  launch.config.dataFolder = data.path();
+  launch.startScene.clear();  // loaded below through the timed source
+  bake::launchGame(engine, registry, launch);
   engine.setScreenSize({1280.0f, 720.0f});
   double loadMs = 0.0;
   engine.setSceneSource(std::make_unique<TimedSource>(sceneFolder, registry, loadMs));

@@ -1,7 +1,8 @@
 # The browser build: emscripten's toolchain (the `web` preset), the engine, toolkit, shell and
-# levels as they are, and the web front end (src/platform/frontend/web/), linked into a page:
+# levels as they are, and the web front end (src/frontend/web/) with its entry point
+# (src/web_main.cpp), linked into a page:
 # build/web/page/ with index.html, the glue script, the wasm module, the assets packed for the
-# page's virtual file system, and the game's font.
+# page's virtual file system, and the game's font with its licence.
 
 # nlohmann-json is header-only: the page sees the system's copy through a folder that holds only
 # a link to it (the whole of /usr/include would bring the host's C library headers).
@@ -21,14 +22,14 @@ add_library(nlohmann_json::nlohmann_json ALIAS bake_web_json)
 # clang 14 warns that it takes the experimental coroutine types; that is the point here.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
-include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/frontend/web/include)
+include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/src/frontend/web/include)
 
 set(BAKE_WEB_FONTS /usr/share/fonts/truetype/andika CACHE PATH "Folder with Andika-Regular.ttf and Andika-Bold.ttf")
 
 function(bake_web_page)
   set(page ${CMAKE_BINARY_DIR}/page)
-  file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/frontend/web/*.cpp)
-  add_executable(bakeshop_web ${web_srcs})
+  file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/frontend/web/*.cpp)
+  add_executable(bakeshop_web ${CMAKE_SOURCE_DIR}/src/web_main.cpp ${web_srcs})
   target_link_libraries(bakeshop_web PRIVATE bake_levels bake_headless)
   set_target_properties(bakeshop_web PROPERTIES OUTPUT_NAME bakeshop SUFFIX ".js"
                                                 RUNTIME_OUTPUT_DIRECTORY ${page})
@@ -43,7 +44,8 @@ function(bake_web_page)
   set_property(TARGET bakeshop_web APPEND PROPERTY LINK_DEPENDS ${asset_files})
 
   # The page's own files, the app's manifest and icons, and the font, next to the module.
-  set(page_files index.html bakeshop-page.js bakeshop-app.js manifest.webmanifest)
+  set(page_files index.html bakeshop-app.js bakeshop-page.js page/state.js page/text.js
+                 page/pictures.js page/sound.js page/input.js page/storage.js manifest.webmanifest)
   set(copied)
   foreach(f ${page_files})
     add_custom_command(OUTPUT ${page}/${f}
@@ -65,6 +67,12 @@ function(bake_web_page)
                        DEPENDS ${BAKE_WEB_FONTS}/${f})
     list(APPEND copied ${page}/fonts/${f})
   endforeach()
+  # The fonts' licence asks for their copyright notice and licence text beside every copy.
+  set(ofl_parts ${CMAKE_SOURCE_DIR}/web/fonts/ANDIKA.txt ${CMAKE_SOURCE_DIR}/LICENSES/OFL-1.1.txt)
+  add_custom_command(OUTPUT ${page}/fonts/OFL.txt
+                     COMMAND ${CMAKE_COMMAND} -E cat ${ofl_parts} > ${page}/fonts/OFL.txt
+                     DEPENDS ${ofl_parts})
+  list(APPEND copied ${page}/fonts/OFL.txt)
   add_custom_target(bakeshop_web_files ALL DEPENDS ${copied})
 
   # The service worker lists every file above with its content hash; it is written again after

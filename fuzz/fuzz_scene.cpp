@@ -19,13 +19,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script.hpp"
+#include "frontend/headless/script_player.hpp"
 #include "fuzz_check.hpp"
 #include "levels/register_game.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/content/scene_loader.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script.hpp"
-#include "platform/frontend/headless/script_player.hpp"
 #include "shell/game_manager.hpp"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/headless/script.hpp"
 #include "fuzz_check.hpp"
-#include "platform/frontend/headless/script.hpp"
 
 namespace {
 

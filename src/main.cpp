@@ -15,22 +15,30 @@
 #include <regex>
 #include <string>
 
-#include "levels/register_game.hpp"
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/monkey.hpp"
+#include "frontend/headless/script_player.hpp"
+#include "frontend/headless/trace_writer.hpp"
+#include "frontend/sdl/sdl_frontend.hpp"
+#include "levels/launch_game.hpp"
 #include "platform/content/asset_folder.hpp"
-#include "platform/content/engine_setup.hpp"
 #include "platform/content/json_text.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/monkey.hpp"
-#include "platform/frontend/headless/script_player.hpp"
-#include "platform/frontend/headless/trace_writer.hpp"
-#include "platform/frontend/sdl/sdl_frontend.hpp"
 #include "platform/services/settings_store.hpp"
+#include "platform/services/translations.hpp"
 #include "shell/game_manager.hpp"
-#include "shell/parental_gate.hpp"
 
 namespace {
 
-constexpr const char* kVersion = "bakeshop 0.1.0";
+// What --version prints, as GNU programs print it: the name and version, the copyright and the
+// licences.
+constexpr const char* kVersion =
+    "bakeshop " BAKE_VERSION
+    "\n"
+    "Copyright (C) 2026 The Bake Shop developers\n"
+    "License MIT <https://spdx.org/licenses/MIT.html>; the art, sounds and music\n"
+    "CC BY 4.0 <https://creativecommons.org/licenses/by/4.0/>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.";
 constexpr int kExitFailure = 1;  // a script or scene that fails while the game runs
 constexpr int kExitUsage = 2;    // bad options or files named on the command line
 
@@ -53,9 +61,19 @@ struct Options {
   std::string assets;
   std::string sceneDir;
   std::string storeLink;
-  bool noGate = false;  // no grown-ups' question in front of the store page and the corner
+  std::string language;  // --language: the grown-ups' texts' language; empty: the system's
+  bool noGate = false;   // no grown-ups' question in front of the store page and the corner
   int width = 1280;
   int height = 720;
+};
+
+// --help begins with the usage line, the one-line description after it.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_description(const CLI::App*) const override { return ""; }
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    return CLI::Formatter::make_usage(app, name) + app->get_description() + "\n";
+  }
 };
 
 int usageError(const std::string& message) {
@@ -130,14 +148,21 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
-bake::EngineConfig engineConfig(const Options& o) {
-  bake::EngineConfig config;
-  config.assetFolder = o.assets;
-  if (!o.sceneDir.empty()) config.sceneFolder = o.sceneDir;
-  config.seed = o.seed;
-  config.storeLinkTemplate = o.storeLink;
-  config.dataFolder = o.dataDir;
-  return config;
+bake::LaunchOptions launchOptions(const Options& o) {
+  bake::LaunchOptions launch;
+  launch.config.assetFolder = o.assets;
+  if (!o.sceneDir.empty()) launch.config.sceneFolder = o.sceneDir;
+  launch.config.seed = o.seed;
+  launch.config.storeLinkTemplate = o.storeLink;
+  launch.config.dataFolder = o.dataDir;
+  // The grown-ups' texts in the system's language in the window; headless runs stay in English,
+  // so what they draw is the same on every machine.
+  launch.config.languages = !o.language.empty() ? o.language
+                            : o.headless        ? std::string()
+                                                : bake::systemLanguagePreferences();
+  launch.startScene = o.startScene;
+  launch.gate = !o.noGate;
+  return launch;
 }
 
 // --monkey: random gestures at a child's pace until N are played or one meets a fault. When the
@@ -152,9 +177,8 @@ int runMonkey(const Options& o) {
     traceFile.open(o.trace, std::ios::out | std::ios::trunc);
     if (!traceFile) return usageError("cannot write the trace file " + o.trace);
   }
-  bake::ComponentRegistry registry;
-  bake::registerGame(registry);
-  const bake::EngineConfig config = engineConfig(o);
+  const bake::GameRegistry registry;
+  const bake::LaunchOptions launch = launchOptions(o);
   std::unique_ptr<bake::Engine> engine;
   std::unique_ptr<bake::TraceWriter> trace;
   const auto endLaunch = [&] {
@@ -173,10 +197,7 @@ int runMonkey(const Options& o) {
       trace = std::make_unique<bake::TraceWriter>(*engine, &traceFile, false,
                                                   bake::TraceOptions{o.traceSteps});
     listen(*engine);
-    bake::setupEngine(*engine, config, registry);
-    if (o.noGate)
-      engine->addService(std::make_shared<bake::GateSettings>(bake::GateSettings{false}));
-    if (!engine->loadSceneNow(o.startScene)) {
+    if (!bake::launchGame(*engine, registry, launch)) {
       std::cerr << "bakeshop: cannot load the start scene \"" << o.startScene << "\"\n";
       return bake::MonkeyLaunch{};
     }
@@ -244,9 +265,9 @@ int run(const Options& o) {
     trace = std::make_unique<bake::TraceWriter>(engine, &traceFile, false,
                                                 bake::TraceOptions{o.traceSteps});
 
-  bake::ComponentRegistry registry;
-  bake::registerGame(registry);
-  bake::EngineConfig config = engineConfig(o);
+  const bake::GameRegistry registry;
+  bake::LaunchOptions launch = launchOptions(o);
+  bake::EngineConfig& config = launch.config;
   // The demo never touches the player's saved progress: it keeps its own in a new temporary
   // folder, removed when it ends.
   std::optional<TemporaryFolder> demoData;
@@ -269,12 +290,9 @@ int run(const Options& o) {
     else if (!problems.empty())
       engine.log().info("progress is kept in " + preferences.folder + " (" + problems + ")");
   }
-  bake::setupEngine(engine, config, registry);
-  if (o.noGate) engine.addService(std::make_shared<bake::GateSettings>(bake::GateSettings{false}));
   // So that a game met in the window can be played again with --seed.
-  if (o.freshSeed) engine.log().info("seed " + std::to_string(o.seed));
-
-  if (!engine.loadSceneNow(o.startScene)) {
+  launch.announceSeed = o.freshSeed;
+  if (!bake::launchGame(engine, registry, launch)) {
     std::cerr << "bakeshop: cannot load the start scene \"" << o.startScene << "\"\n";
     return kExitFailure;
   }
@@ -322,6 +340,7 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
   Options o;
   CLI::App cli{"Bake Shop: make donuts and cupcakes, then sell them in the shop.", "bakeshop"};
+  cli.formatter(std::make_shared<HelpFormatter>());
   cli.add_flag("--headless", o.headless, "Play a --script with no window");
   cli.add_flag("--demo", o.demo,
                "Watch the whole game play itself, with saved progress of its own that is "
@@ -362,6 +381,10 @@ int main(int argc, char** argv) {
   cli.add_option("--store-link", o.storeLink,
                  "Store page link, with {id} where the application id goes")
       ->type_name("TEMPLATE");
+  cli.add_option("--language", o.language,
+                 "Language of the grown-ups' texts, e.g. de or fr (default: the system's in the "
+                 "window, English with --headless)")
+      ->type_name("LANG");
   cli.add_flag("--no-gate", o.noGate,
                "Open the store page and the grown-ups' corner without the grown-ups' question "
                "(kiosks, tests)");
@@ -370,6 +393,12 @@ int main(int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int code = cli.exit(e);
+    // The help or version text that did not reach its reader (a full disk, a closed pipe) is a
+    // failure, as it is for GNU programs.
+    if (!std::cout.flush()) {
+      std::cerr << "bakeshop: cannot write to standard output\n";
+      return kExitFailure;
+    }
     return code == 0 ? 0 : kExitUsage;
   }
   if (o.traceSteps && o.trace.empty()) return usageError("--trace-steps needs a --trace file");

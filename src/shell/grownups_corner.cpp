@@ -74,14 +74,16 @@ void GrownupsCorner::showSwitches() {
     const char* label;
     SoundChannel channel;
     const char* picture;
-    const char* words;
+    const char* wordsOn;  // each whole, so that a catalogue can translate it
+    const char* wordsOff;
   };
-  for (const Switch s :
-       {Switch{"switch_music", "label_music", SoundChannel::Music, "switch_music", "Music"},
-        Switch{"switch_sounds", "label_sounds", SoundChannel::Sounds, "switch_sounds", "Sounds"}}) {
+  for (const Switch s : {Switch{"switch_music", "label_music", SoundChannel::Music, "switch_music",
+                                "Music on", "Music off"},
+                         Switch{"switch_sounds", "label_sounds", SoundChannel::Sounds,
+                                "switch_sounds", "Sounds on", "Sounds off"}}) {
     const bool on = mix.on(s.channel);
     scene().require<Sprite>(s.object).setSprite(std::string(s.picture) + (on ? "_on" : "_off"));
-    scene().require<TextMesh>(s.label).text = std::string(s.words) + (on ? " on" : " off");
+    scene().require<TextMesh>(s.label).text = on ? s.wordsOn : s.wordsOff;
   }
 }
 

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/frontend_support.hpp"
+#include "frontend/sdl/mixer_audio.hpp"
+#include "frontend/sdl/picture_cache.hpp"
 #include "platform/content/catalogs.hpp"
-#include "platform/frontend/sdl/mixer_audio.hpp"
-#include "platform/frontend/sdl/picture_cache.hpp"
 
 namespace bake::test {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "frontend/frontend_support.hpp"
 #include "frontend/picture_files.hpp"
-#include "platform/frontend/sdl/picture_cache.hpp"
-#include "platform/frontend/sdl/picture_cache_disk.hpp"
-#include "platform/frontend/sdl/picture_cache_plan.hpp"
+#include "frontend/sdl/picture_cache.hpp"
+#include "frontend/sdl/picture_cache_disk.hpp"
+#include "frontend/sdl/picture_cache_plan.hpp"
 
 namespace bake {
 void PrintTo(const PlannedPicture& p, std::ostream* os) {

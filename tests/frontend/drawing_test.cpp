@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend_support.hpp"
-#include "platform/frontend/sdl/scene_drawer.hpp"
+#include "frontend/sdl/scene_drawer.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/sprite.hpp"

@@ -6,7 +6,7 @@
 
 #include <SDL_image.h>
 
-#include "platform/frontend/sdl/scene_drawer.hpp"
+#include "frontend/sdl/scene_drawer.hpp"
 
 namespace bake::test {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/sdl/sdl_handles.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/frontend/sdl/sdl_handles.hpp"
 
 namespace bake::test {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/sdl/sdl_input.hpp"
 #include "platform/core/input.hpp"
-#include "platform/frontend/sdl/sdl_input.hpp"
 
 namespace bake {
 namespace {

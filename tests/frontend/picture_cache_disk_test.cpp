@@ -13,8 +13,8 @@
 
 #include "frontend/frontend_support.hpp"
 #include "frontend/picture_files.hpp"
-#include "platform/frontend/sdl/picture_cache.hpp"
-#include "platform/frontend/sdl/picture_cache_disk.hpp"
+#include "frontend/sdl/picture_cache.hpp"
+#include "frontend/sdl/picture_cache_disk.hpp"
 
 namespace bake::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/frontend/sdl/picture_cache.hpp"
+#include "frontend/sdl/picture_cache.hpp"
 
 namespace bake::test {
 

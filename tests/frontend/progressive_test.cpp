@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend_support.hpp"
-#include "platform/frontend/sdl/picture_cache.hpp"
-#include "platform/frontend/sdl/svg_frame.hpp"
+#include "frontend/sdl/picture_cache.hpp"
+#include "frontend/sdl/svg_frame.hpp"
 
 namespace bake::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend_support.hpp"
-#include "platform/frontend/sdl/sdl_frontend.hpp"
+#include "frontend/sdl/sdl_frontend.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/render/text_mesh.hpp"
 

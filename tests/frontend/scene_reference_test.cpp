@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend_support.hpp"
-#include "platform/frontend/sdl/sdl_frontend.hpp"
+#include "frontend/sdl/sdl_frontend.hpp"
 #include "scenes/gate_checks.hpp"
 #include "support/test_player.hpp"
 

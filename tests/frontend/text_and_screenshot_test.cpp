@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend_support.hpp"
-#include "platform/frontend/sdl/font_finder.hpp"
-#include "platform/frontend/sdl/sdl_frontend.hpp"
-#include "platform/frontend/sdl/text_cache.hpp"
+#include "frontend/sdl/font_finder.hpp"
+#include "frontend/sdl/sdl_frontend.hpp"
+#include "frontend/sdl/text_cache.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/text_mesh.hpp"
 

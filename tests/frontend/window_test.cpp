@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend_support.hpp"
+#include "frontend/sdl/sdl_frontend.hpp"
 #include "platform/audio/sound_source.hpp"
-#include "platform/frontend/sdl/sdl_frontend.hpp"
 #include "platform/services/app.hpp"
 
 namespace bake::test {

@@ -134,9 +134,29 @@ TEST_F(Cli, HelpAndVersion) {
                              "--start-scene", "--screenshot-dir", "--window", "--fullscreen",
                              "--assets", "--scene-dir", "--store-link", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  // The usage line comes first, then what the game is.
+  EXPECT_EQ(help.out.rfind("Usage: bakeshop [OPTIONS]\nBake Shop: make donuts", 0), 0u) << help.out;
+  // The version, then the copyright and the licences, as GNU programs print them.
   const Outcome version = run({"--version"});
   EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "bakeshop 0.1.0\n");
+  EXPECT_EQ(version.out,
+            "bakeshop 0.1.0\n"
+            "Copyright (C) 2026 The Bake Shop developers\n"
+            "License MIT <https://spdx.org/licenses/MIT.html>; the art, sounds and music\n"
+            "CC BY 4.0 <https://creativecommons.org/licenses/by/4.0/>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+// Help or version text that cannot be written (a full disk) is a failure, not a success.
+TEST_F(Cli, HelpAndVersionThatCannotBeWrittenFail) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const Outcome o =
+        runProgram("sh", {"-c", "\"$0\" \"$1\" >/dev/full", BAKE_BINARY, option}, dir_);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, "bakeshop: cannot write to standard output\n");
+  }
 }
 
 TEST_F(Cli, BadOptionsAreUsageErrors) {

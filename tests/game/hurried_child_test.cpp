@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/headless/monkey_invariants.hpp"
+#include "frontend/headless/script.hpp"
 #include "platform/content/json_text.hpp"
-#include "platform/frontend/headless/monkey_invariants.hpp"
-#include "platform/frontend/headless/script.hpp"
 #include "support/hurried_child.hpp"
 #include "support/test_player.hpp"
 

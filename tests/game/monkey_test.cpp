@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "levels/register_game.hpp"
-#include "platform/content/engine_setup.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/monkey.hpp"
-#include "platform/frontend/headless/monkey_invariants.hpp"
-#include "platform/frontend/headless/script.hpp"
-#include "platform/frontend/headless/script_player.hpp"
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/monkey.hpp"
+#include "frontend/headless/monkey_invariants.hpp"
+#include "frontend/headless/script.hpp"
+#include "frontend/headless/script_player.hpp"
+#include "levels/launch_game.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/camera.hpp"
 #include "shell/game_manager.hpp"
@@ -254,8 +253,7 @@ TEST(MonkeyRules, ABrokenRuleStopsTheRunUnlessItsFaultIsAwaited) {
   constexpr StepLimit kTwice[] = {{"Menu.okBtn", 2}};
   const SceneInvariants table[] = {{"missing", kTwice, {}, {}}};
   const AwaitedFix awaited[] = {{"missing: Menu.okBtn", "a fixture's fault"}};
-  ComponentRegistry registry;
-  registerGame(registry);
+  const GameRegistry registry;
   for (const bool awaiting : {false, true}) {
     SCOPED_TRACE(awaiting ? "awaiting its fix" : "a new fault");
     ScratchFolder data;
@@ -273,11 +271,11 @@ TEST(MonkeyRules, ABrokenRuleStopsTheRunUnlessItsFaultIsAwaited) {
         resetProcessState();
         engine = std::make_unique<Engine>();
         listen(*engine);
-        EngineConfig setup;
-        setup.sceneFolder = monkeyScenes();
-        setup.dataFolder = data.path();
-        setupEngine(*engine, setup, registry);
-        if (!engine->loadSceneNow("missing")) return MonkeyLaunch{};
+        LaunchOptions launch;
+        launch.config.sceneFolder = monkeyScenes();
+        launch.config.dataFolder = data.path();
+        launch.startScene = "missing";
+        if (!launchGame(*engine, registry, launch)) return MonkeyLaunch{};
         return MonkeyLaunch{engine.get(), nullptr};
       });
       const bool ok = run.play();

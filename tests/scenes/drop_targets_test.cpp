@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend/headless/script.hpp"
+#include "frontend/headless/script.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "scenes/drawn_bounds.hpp"

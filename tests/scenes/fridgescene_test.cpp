@@ -432,6 +432,31 @@ TEST_F(Fridge, TheDoorOpenedAgainAfterAnEmptyChillGivesTheBowlOneDrag) {
   EXPECT_TRUE(p.logs(LogLevel::Error).empty());
 }
 
+// Shut before the bowl went in, the chilled bowl is picked up on the table and set down there;
+// the door, live again since the clock ran out, opened once more gives the bowl nothing: Next
+// comes once, the cheer is heard once.
+TEST_F(Fridge, TheChilledBowlSetOnTheTableIsDoneWithHoweverTheDoorIsTapped) {
+  ASSERT_TRUE(press("closedoor"));
+  ASSERT_TRUE(press("opendoor"));
+  ASSERT_TRUE(p.waitUntil([&] { return chilled(); }, 15.0));
+  p.wait(2.0);
+  const auto mark = p.mark();
+  ASSERT_TRUE(p.press("bowl"));
+  p.frame();
+  ASSERT_TRUE(p.release());
+  p.wait(2.0);
+  ASSERT_TRUE(press("closedoor"));
+  p.wait(0.5);
+  ASSERT_TRUE(p.press("bowl"));
+  p.frame();
+  ASSERT_TRUE(p.release());
+  p.wait(2.5);
+  const auto sounds = soundsSince(mark);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "didit"), 1)
+      << ::testing::PrintToString(sounds);
+  EXPECT_TRUE(p.logs(LogLevel::Error).empty());
+}
+
 // The two doors overlap along the hinge. Whichever has to take the press is the nearer one there:
 // with the fridge open the closed door's collider is off, so the open door takes it; once the
 // closed door is back (at the start, and chilled) it is nearer than the open door and takes it.

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script.hpp"
+#include "frontend/headless/script_player.hpp"
 #include "platform/content/json_text.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script.hpp"
-#include "platform/frontend/headless/script_player.hpp"
 #include "support/test_player.hpp"
 
 namespace bake {

@@ -17,12 +17,11 @@
 #include <system_error>
 #include <vector>
 
-#include "levels/register_game.hpp"
-#include "platform/content/engine_setup.hpp"
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script.hpp"
+#include "frontend/headless/script_player.hpp"
+#include "levels/launch_game.hpp"
 #include "platform/content/json_text.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script.hpp"
-#include "platform/frontend/headless/script_player.hpp"
 #include "shell/game_manager.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -102,13 +101,10 @@ Launch launch(const Script& script, const fs::path& data) {
     });
     SceneRecorder scenes(result.scenes);
     engine.events().add(&scenes);
-    ComponentRegistry registry;
-    registerGame(registry);
-    EngineConfig config;
-    config.dataFolder = data;
-    config.seed = 1;
-    setupEngine(engine, config, registry);
-    if (engine.loadSceneNow("mainmenu")) {
+    const GameRegistry registry;
+    LaunchOptions options;
+    options.config.dataFolder = data;
+    if (launchGame(engine, registry, options)) {
       ScriptPlayer player;
       player.add(script);
       HeadlessRunner runner(engine);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script_player.hpp"
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script_player.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"

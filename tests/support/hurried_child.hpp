@@ -41,7 +41,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/frontend/headless/script.hpp"
+#include "frontend/headless/script.hpp"
 #include "support/test_player.hpp"
 
 namespace bake {

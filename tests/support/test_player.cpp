@@ -6,13 +6,12 @@
 #include <map>
 #include <system_error>
 
-#include "levels/register_game.hpp"
-#include "platform/content/engine_setup.hpp"
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script_player.hpp"
+#include "frontend/headless/trace_writer.hpp"
+#include "levels/launch_game.hpp"
 #include "platform/content/json_text.hpp"
 #include "platform/content/scene_loader.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script_player.hpp"
-#include "platform/frontend/headless/trace_writer.hpp"
 #include "shell/game_manager.hpp"
 
 namespace bake {
@@ -75,8 +74,7 @@ TestPlayer::TestPlayer(TestPlayerOptions options) : options_(std::move(options))
   } else {
     dataFolder_ = options_.dataFolder;
   }
-  registry_ = std::make_unique<ComponentRegistry>();
-  registerGame(*registry_);
+  registry_ = std::make_unique<GameRegistry>();
   start();
 }
 
@@ -96,12 +94,13 @@ void TestPlayer::start() {
   // Listening before setup, so catalogue problems are in the trace.
   trace_ =
       std::make_unique<TraceWriter>(*engine_, nullptr, true, TraceOptions{options_.traceSteps});
-  EngineConfig config;
-  config.dataFolder = dataFolder_;
-  config.seed = options_.seed;
-  setupEngine(*engine_, config, *registry_);
+  LaunchOptions launch;
+  launch.config.dataFolder = dataFolder_;
+  launch.config.seed = options_.seed;
+  launch.startScene.clear();  // each test loads the scene it plays
+  launchGame(*engine_, *registry_, launch);
   auto source = std::make_unique<MemorySceneSource>(
-      options_.sceneFolder.empty() ? config.assetFolder / "scenes" : options_.sceneFolder,
+      options_.sceneFolder.empty() ? launch.config.assetFolder / "scenes" : options_.sceneFolder,
       *registry_);
   scenes_ = source.get();
   engine_->setSceneSource(std::move(source));

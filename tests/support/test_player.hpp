@@ -31,9 +31,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/headless/script.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/frontend/headless/script.hpp"
 
 namespace bake {
 

@@ -40,12 +40,22 @@ async function newPage(browser) {
   await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
   return page;
 }
-const controlled = () => navigator.serviceWorker.controller && window.bakeVersion;
-
-test("Chromium can install the page, and the manifest says what it should", async () => {
+// Runs `body(server, browser)` with the page served and a browser of its own, both closed after
+// (the server may already be closed by the body).
+async function withPageServed(body) {
   const server = await serve(pageDir);
   const browser = await freshBrowser();
   try {
+    return await body(server, browser);
+  } finally {
+    await browser.close();
+    await server.close().catch(() => {});
+  }
+}
+const controlled = () => navigator.serviceWorker.controller && window.bakeVersion;
+
+test("Chromium can install the page, and the manifest says what it should", async () => {
+  await withPageServed(async (server, browser) => {
     const page = await newPage(browser);
     await page.goto(server.url, { waitUntil: "load" });
     await until(page, "the service worker", controlled);
@@ -79,16 +89,11 @@ test("Chromium can install the page, and the manifest says what it should", asyn
     assert.ok(m.icons.some((i) => i.purpose === "maskable" && i.sizes === "512x512"));
     const touch = await page.$eval('link[rel="apple-touch-icon"]', (e) => e.getAttribute("href"));
     assert.ok(fs.existsSync(path.join(pageDir, touch)), touch);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 test("once loaded, the page plays with the server gone", async () => {
-  const server = await serve(pageDir);
-  const browser = await freshBrowser();
-  try {
+  await withPageServed(async (server, browser) => {
     const page = await newPage(browser);
     await page.goto(server.url + "?seed=1", { waitUntil: "load" });
     await until(page, "the service worker", controlled);
@@ -116,10 +121,7 @@ test("once loaded, the page plays with the server gone", async () => {
 
     await page.evaluate(() => localStorage.clear());
     assert.equal(await play(), online, "level 1 played offline differs from the online run");
-  } finally {
-    await browser.close();
-    await server.close().catch(() => {});
-  }
+  });
 });
 
 // A copy of the page with one file changed, and its service worker written for it.
@@ -194,9 +196,7 @@ test("the game's module needs no WebAssembly tail calls", () => {
 // The browser is asked to keep the page's storage once a level is done (level 2 unlocked), not
 // before, and only once.
 test("the first level done asks the browser to keep the progress", async () => {
-  const server = await serve(pageDir);
-  const browser = await freshBrowser();
-  try {
+  await withPageServed(async (server, browser) => {
     const page = await newPage(browser);
     await page.evaluateOnNewDocument(() => {
       window.persistAsked = 0;
@@ -210,10 +210,7 @@ test("the first level done asks the browser to keep the progress", async () => {
     assert.equal(await settled(page, 240000), "done");
     assert.equal(await page.evaluate(() => window.persistAsked), 1);
     assert.notEqual(await page.evaluate(() => BakeApp.persisted), null);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 // Fingers as the page gets them from a tablet, through Chromium's touch events: each point is
@@ -229,9 +226,7 @@ const traced = (page, check) => page.evaluate(check);
 // A hand resting on the tablet's rim must not block the child: with a palm down at the left edge,
 // a finger's tap on Play still opens the level selection.
 test("a hand resting on the screen's edge does not block the finger", async () => {
-  const server = await serve(pageDir);
-  const browser = await freshBrowser();
-  try {
+  await withPageServed(async (server, browser) => {
     const page = await newPage(browser);
     await page.goto(server.url + "?trace=1&seed=1", { waitUntil: "load" });
     const cdp = await page.createCDPSession();
@@ -254,18 +249,13 @@ test("a hand resting on the screen's edge does not block the finger", async () =
     await until(page, "the level selection",
                 () => window.bakeTrace.some((e) => e.event === "scene" && e.name === "selection"));
     await touch(cdp, "touchEnd", [palm]);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 // A second finger that comes down on the milk while the salt is dragged neither ends the salt's
 // drag nor starts one of its own: the salt goes into the bowl once, the milk stays.
 test("a second finger during a drag neither breaks it nor starts another", async () => {
-  const server = await serve(pageDir);
-  const browser = await freshBrowser();
-  try {
+  await withPageServed(async (server, browser) => {
     const page = await newPage(browser);
     await page.goto(server.url + "?start-scene=donutmixing&trace=1&steps=1&seed=1", { waitUntil: "load" });
     const cdp = await page.createCDPSession();
@@ -298,17 +288,12 @@ test("a second finger during a drag neither breaks it nor starts another", async
     const steps = await traced(page, () => window.bakeTrace.filter((e) => e.event === "step").map((e) => e.name));
     assert.deepEqual(steps.filter((n) => n === "saltwork"), ["saltwork"], steps.join(" "));
     assert.ok(!steps.includes("milkwork"), `the second finger poured the milk: ${steps.join(" ")}`);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 // The first touch asks for full screen and a landscape lock, once; a scripted page never does.
 test("the first touch asks for full screen in landscape", async () => {
-  const server = await serve(pageDir);
-  const browser = await freshBrowser();
-  try {
+  await withPageServed(async (server, browser) => {
     for (const [query, asked] of [["?seed=1", 1], ["?script=assets/demo/level1.script", 0]]) {
       const page = await newPage(browser);
       await page.evaluateOnNewDocument(() => {
@@ -330,8 +315,5 @@ test("the first touch asks for full screen in landscape", async () => {
       assert.deepEqual(got.lock, asked ? ["landscape"] : [], query);
       await page.close();
     }
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });

@@ -275,7 +275,8 @@ test("stored files come back byte for byte, old entries too", async () => {
   const bytesOf = (s) => Array.from(s, (c) => c.charCodeAt(0));
   const utf8 = (s) => Array.from(new TextEncoder().encode(s));
   const wide = '{"name": "Zoë ☃ 🍩 ÿĀ", "level2_saves": 1,';
-  const old = { "settings.json": '{"level2_saves": 1}',
+  // Level 2 open and already shown open once, so its padlock is simply gone.
+  const old = { "settings.json": '{"level2_saves": 1, "level2_shown": 1}',
                 "settings.json.unreadable-1": '{"name": "Zo\xc3\xab",', // UTF-8, a byte a character
                 "settings.json.unreadable-2": "\xff\xfe\x00\x80 crumbs" }; // no UTF-8
   const cases = [

@@ -122,6 +122,7 @@ bool fridgescene::receive(std::string_view name, std::optional<int> arg) {
 
 void fridgescene::start() {
   clockParked_ = false;
+  bowlServed_ = false;
   // A long wait for the child shows the way to the next live thing.
   gameObject().add<IdleCue>();
   playEmitter(scene(), "yellow");
@@ -162,8 +163,10 @@ void fridgescene::closebtn() {
   // One drag on the bowl, however often the door is opened: shut again before the bowl went in,
   // the door's next opening would otherwise give the bowl a second one, and each drop would run
   // twice.
+  // Once the chilled bowl is back on the table it takes no drag again: the door opened after
+  // that (shut first while the bowl stood outside) must not serve it a second time.
   GameObject& bowl = s.require("bowl");
-  if (!bowl.get<fridge_drag>()) bowl.add<fridge_drag>();
+  if (!bowlServed_ && !bowl.get<fridge_drag>()) bowl.add<fridge_drag>();
   hideSprite(s, "closedoor");
   showSprite(s, "opendoor");
 }
@@ -239,6 +242,7 @@ void fridgescene::showindi() {
 }
 
 void fridgescene::shownext() {
+  bowlServed_ = true;
   springInNext(scene(), kNextShown);
 }
 

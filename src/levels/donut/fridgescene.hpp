@@ -39,6 +39,7 @@ class fridgescene : public Component {
 
  private:
   bool clockParked_ = false;  // the clock has left the fridge after the chilling
+  bool bowlServed_ = false;   // the chilled bowl is back on the table: the bowl is done with
 };
 
 // The bowl's drag. What the bowl does when pressed, dragged into a drop area, and released depends

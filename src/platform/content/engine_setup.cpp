@@ -1,5 +1,9 @@
 #include "platform/content/engine_setup.hpp"
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "platform/audio/sound_source.hpp"
 #include "platform/content/catalogs.hpp"
 #include "platform/content/scene_loader.hpp"
@@ -10,6 +14,7 @@
 #include "platform/services/app.hpp"
 #include "platform/services/settings_store.hpp"
 #include "platform/services/store_link.hpp"
+#include "platform/services/translations.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace bake {
@@ -50,9 +55,41 @@ void setupEngine(Engine& engine, const EngineConfig& config, const ComponentRegi
   mix->set(SoundChannel::Sounds, settings.getInt(AudioMix::kSoundsKey, 1) != 0);
   engine.addService(std::move(mix));
 
+  if (!config.languages.empty())
+    useLanguage(engine, config.assetFolder / "locale", config.languages);
+
   engine.seedRandom(config.seed);
   engine.setSceneSource(std::make_unique<SceneFileSource>(
       config.sceneFolder.empty() ? config.assetFolder / "scenes" : config.sceneFolder, registry));
+}
+
+std::vector<std::string> availableLanguages(const std::filesystem::path& localeFolder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(localeFolder, ec), end; !ec && it != end;
+       it.increment(ec))
+    if (it->path().extension() == ".po") out.push_back(it->path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void useLanguage(Engine& engine, const std::filesystem::path& localeFolder,
+                 const std::string& languages) {
+  const std::string language = chooseLanguage(languages, availableLanguages(localeFolder));
+  if (language.empty()) return;
+  const std::filesystem::path file = localeFolder / (language + ".po");
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error = "cannot be read";
+  std::optional<Translations> translations;
+  if (in) translations = Translations::parsePo(text.str(), error);
+  if (!translations) {
+    engine.log().error(file.string() + ": " + error + "; the texts stay in English");
+    return;
+  }
+  engine.addService(std::make_shared<Translations>(std::move(*translations)));
+  engine.log().info("language " + language);
 }
 
 }  // namespace bake

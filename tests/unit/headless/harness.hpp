@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/headless/headless_runner.hpp"
+#include "frontend/headless/script_player.hpp"
+#include "frontend/headless/trace_writer.hpp"
 #include "platform/content/engine_setup.hpp"
 #include "platform/content/scene_loader.hpp"
-#include "platform/frontend/headless/headless_runner.hpp"
-#include "platform/frontend/headless/script_player.hpp"
-#include "platform/frontend/headless/trace_writer.hpp"
 
 namespace bake::testing {
 

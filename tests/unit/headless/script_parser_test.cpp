@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/frontend/headless/script.hpp"
+#include "frontend/headless/script.hpp"
 
 namespace bake {
 namespace {

@@ -1,0 +1,66 @@
+#include "frontend/sdl/mixer_library.hpp"
+
+namespace bake {
+
+namespace {
+
+// The names the library goes by on the platforms SDL runs on, the versioned one first.
+constexpr const char* kNames[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so",
+                                  "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"};
+
+template <typename F>
+bool bind(void* object, const char* name, F& to, std::string& error) {
+  to = reinterpret_cast<F>(SDL_LoadFunction(object, name));
+  if (!to && error.empty()) error = std::string("SDL_mixer has no ") + name;
+  return to != nullptr;
+}
+
+struct Loaded {
+  MixerLibrary library;
+  std::string error;
+  bool ok = false;
+
+  Loaded() {
+    void* object = nullptr;
+    for (const char* name : kNames)
+      if ((object = SDL_LoadObject(name)) != nullptr) break;
+    if (!object) {
+      error = std::string("SDL_mixer cannot be loaded (") + SDL_GetError() + ")";
+      return;
+    }
+    // The object stays loaded for the run: chunks and music may outlive any one user.
+    MixerLibrary& m = library;
+    int missing = 0;
+    const auto need = [&](const char* name, auto& to) {
+      if (!bind(object, name, to, error)) ++missing;
+    };
+    need("Mix_Init", m.Init);
+    need("Mix_Quit", m.Quit);
+    need("Mix_OpenAudio", m.OpenAudio);
+    need("Mix_CloseAudio", m.CloseAudio);
+    need("Mix_AllocateChannels", m.AllocateChannels);
+    need("Mix_LoadWAV_RW", m.LoadWAV_RW);
+    need("Mix_LoadMUS", m.LoadMUS);
+    need("Mix_FreeChunk", m.FreeChunk);
+    need("Mix_FreeMusic", m.FreeMusic);
+    need("Mix_PlayChannelTimed", m.PlayChannelTimed);
+    need("Mix_PlayMusic", m.PlayMusic);
+    need("Mix_Volume", m.Volume);
+    need("Mix_VolumeMusic", m.VolumeMusic);
+    need("Mix_HaltChannel", m.HaltChannel);
+    need("Mix_HaltMusic", m.HaltMusic);
+    need("Mix_Playing", m.Playing);
+    need("Mix_PlayingMusic", m.PlayingMusic);
+    ok = missing == 0;
+  }
+};
+
+}  // namespace
+
+const MixerLibrary* MixerLibrary::get(std::string& error) {
+  static const Loaded loaded;
+  error = loaded.error;
+  return loaded.ok ? &loaded.library : nullptr;
+}
+
+}  // namespace bake

@@ -1,0 +1,554 @@
+#include "frontend/sdl/picture_cache.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+#include <unordered_set>
+
+#include <SDL_image.h>
+
+#include "frontend/sdl/picture_cache_disk.hpp"
+#include "frontend/sdl/picture_cache_plan.hpp"
+#include "frontend/sdl/picture_workers.hpp"
+#include "platform/content/scene_loader.hpp"
+#include "platform/render/problem_reports.hpp"
+
+namespace bake {
+
+namespace {
+
+// Previews have a quarter to an eighth of the full size's width and height.
+constexpr int kMinPreviewDivisor = 4;
+constexpr int kMaxPreviewDivisor = 8;
+constexpr double kPreviewMs = 3.0;
+constexpr int kMinBandRows = 16;
+
+// Whether any pixel of a 32-bit surface is not fully transparent.
+bool anyVisiblePixel(SDL_Surface* s) {
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return true;
+  const Uint32 alphaMask = s->format->Amask;
+  bool visible = alphaMask == 0;
+  for (int y = 0; y < s->h && !visible; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] & alphaMask) != 0) {
+        visible = true;
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return visible;
+}
+
+TexturePtr textureOf(SDL_Renderer* renderer, SDL_Surface* surface, SDL_ScaleMode scale) {
+  TexturePtr t(SDL_CreateTextureFromSurface(renderer, surface));
+  if (t) {
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), scale);
+  }
+  return t;
+}
+
+// The SVG at width x height, without judging what it draws (a band of a picture may be empty).
+SurfacePtr rasteriseAny(const std::string& svg, int width, int height, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SurfacePtr s(IMG_LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height)));
+  SDL_RWclose(rw);
+  if (!s) error = std::string("the SVG cannot be read (") + IMG_GetError() + ")";
+  return s;
+}
+
+std::size_t bytesOf(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+std::string keyOf(const std::string& sprite, int side) {
+  return sprite + "@" + std::to_string(side);
+}
+
+}  // namespace
+
+void rasterBox(Vec2 size, int side, int& width, int& height) {
+  const float aspect = size.x / size.y;
+  const float longSide = static_cast<float>(side);
+  width = aspect >= 1.0f ? side : std::max(1, static_cast<int>(std::lround(longSide * aspect)));
+  height = aspect >= 1.0f ? std::max(1, static_cast<int>(std::lround(longSide / aspect))) : side;
+}
+
+PictureCache::PictureCache(SDL_Renderer* renderer, Engine& engine)
+    : renderer_(renderer), engine_(&engine) {}
+
+PictureCache::~PictureCache() {
+  if (listening_) engine_->events().remove(this);
+  background_.reset();  // the workers stop before the textures go
+}
+
+void PictureCache::listen() {
+  if (listening_) return;
+  engine_->events().add(this);
+  listening_ = true;
+}
+
+void PictureCache::setTextureBudget(std::size_t bytes) {
+  textureBudget_ = bytes;
+  if (bytes > 0) listen();
+}
+
+int PictureCache::diskReads() const {
+  return background_ ? background_->diskReads() : 0;
+}
+
+bool PictureCache::backgroundIdle() const {
+  return !background_ || background_->idle();
+}
+
+SurfacePtr rasteriseSvg(const std::string& svg, int width, int height, std::string& error) {
+  if (svg.find("<svg") == std::string::npos) {
+    error = "not an SVG file";
+    return nullptr;
+  }
+  // A picture says how big it is; one that does not is broken art (and is kept from the SVG
+  // reader's error path, which loses memory).
+  if (!svgFrame(svg)) {
+    error = "the SVG has no readable viewBox or width and height";
+    return nullptr;
+  }
+  SurfacePtr s = rasteriseAny(svg, width, height, error);
+  if (!s) return nullptr;
+  if (s->w <= 0 || s->h <= 0 || !anyVisiblePixel(s.get())) {
+    error = "the SVG draws nothing";
+    return nullptr;
+  }
+  return s;
+}
+
+void PictureCache::markBroken(Entry& entry, const std::string& problem) {
+  entry.broken = true;
+  entry.svg.clear();
+  for (const Sized& s : entry.sizes) textureBytes_ -= bytesOf(s.width, s.height);
+  entry.sizes.clear();
+  ProblemReports::of(*engine_).report(
+      engine_->log(), "picture " + entry.path,
+      "sprite picture \"" + entry.path + "\": " + problem + "; drawing a placeholder");
+}
+
+double PictureCache::remainingMs() const {
+  return budgetMs_ - (nowMs() - frameStartMs_);
+}
+
+double PictureCache::costNs(const Entry& e, double pixels) const {
+  return pixels * (e.nsPerPixel > 0.0 ? e.nsPerPixel : nsPerPixel_);
+}
+
+void PictureCache::measured(Entry& e, double ns, double pixels) {
+  if (!(pixels > 0.0)) return;
+  const double perPixel = ns / pixels;
+  e.nsPerPixel = e.nsPerPixel > 0.0 ? 0.5 * (e.nsPerPixel + perPixel) : perPixel;
+  nsPerPixel_ = 0.7 * nsPerPixel_ + 0.3 * perPixel;
+}
+
+void PictureCache::beginFrame(double budgetMs) {
+  frameStartMs_ = nowMs();
+  budgetMs_ = budgetMs;
+  previewsThisFrame_ = 0;
+  waitUntilMs_ = frameStartMs_ + (sceneJustLoaded_ ? kSceneWaitMs : budgetMs);
+  sceneJustLoaded_ = false;
+  evictOverBudget();
+  if (background_) {
+    if (DiskPictures* disk = background_->disk())
+      if (const std::string problem = disk->takeProblem(); !problem.empty())
+        engine_->log().info(problem);
+    collectFinished();
+    return;
+  }
+  if (!progressive_) return;
+  while (!upgrades_.empty() && remainingMs() > 0.0) {
+    if (!continueUpgrade(upgrades_.front())) break;
+    upgrades_.pop_front();
+  }
+}
+
+Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool preview) {
+  TexturePtr texture = textureOf(renderer_, surface.get(), SDL_ScaleModeLinear);
+  if (!texture) {
+    // The renderer refused the texture (too large, out of memory): not the picture's fault, so
+    // it is not marked broken; this frame shows the placeholder.
+    ProblemReports::of(*engine_).report(
+        engine_->log(), "texture " + entry.path,
+        "sprite picture \"" + entry.path + "\": no texture (" + SDL_GetError() + ")");
+    return placeholder();
+  }
+  Sized sized{side, std::move(texture), surface->w, surface->h, preview, sceneSerial_};
+  Picture p{sized.texture.get(), sized.width, sized.height, false};
+  textureBytes_ += bytesOf(sized.width, sized.height);
+  auto at = std::lower_bound(entry.sizes.begin(), entry.sizes.end(), side,
+                             [](const Sized& e, int s) { return e.side < s; });
+  entry.sizes.insert(at, std::move(sized));
+  return p;
+}
+
+Picture PictureCache::rasterise(Entry& entry, const SpriteInfo& info, int side) {
+  int w = 0, h = 0;
+  rasterBox(info.size, side, w, h);
+  const double fullMs = costNs(entry, static_cast<double>(w) * h) / 1e6;
+  const bool preview = progressive_ && fullMs > remainingMs();
+  // The preview is small enough to take about kPreviewMs, but not below an eighth of the size.
+  const int divisor = std::clamp(static_cast<int>(std::ceil(std::sqrt(fullMs / kPreviewMs))),
+                                 kMinPreviewDivisor, kMaxPreviewDivisor);
+  const int rw = preview ? std::max(8, w / divisor) : w;
+  const int rh = preview ? std::max(8, h / divisor) : h;
+  std::string problem;
+  const double start = nowMs();
+  SurfacePtr surface = rasteriseSvg(entry.svg, rw, rh, problem);
+  ++rasterisations_;
+  if (!surface) {
+    markBroken(entry, problem);
+    return placeholder();
+  }
+  measured(entry, (nowMs() - start) * 1e6, static_cast<double>(surface->w) * surface->h);
+  if (preview) ++previewsThisFrame_;
+  const Picture p = store(entry, side, std::move(surface), preview);
+  if (preview && !p.placeholder) {
+    Upgrade u;
+    u.entry = &entry;
+    u.side = side;
+    u.boxW = w;
+    u.boxH = h;
+    u.frame = svgFrame(entry.svg);
+    upgrades_.push_back(std::move(u));
+  }
+  return p;
+}
+
+bool PictureCache::continueUpgrade(Upgrade& u) {
+  Entry& e = *u.entry;
+  if (e.broken) return true;
+  std::string problem;
+  if (!u.frame) {
+    // An SVG whose area cannot be read is rasterised whole.
+    SurfacePtr s = rasteriseAny(e.svg, u.boxW, u.boxH, problem);
+    ++rasterisations_;
+    if (s) u.full = std::move(s);
+    finishUpgrade(u);
+    return true;
+  }
+  if (!u.full) {
+    u.scale = std::min(u.boxW / u.frame->w, u.boxH / u.frame->h);
+    const int fw = std::max(1, static_cast<int>(std::ceil(u.frame->w * u.scale - 1e-6)));
+    const int fh = std::max(1, static_cast<int>(std::ceil(u.frame->h * u.scale - 1e-6)));
+    u.full.reset(SDL_CreateRGBSurfaceWithFormat(0, fw, fh, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!u.full) return true;  // no memory: the preview stays
+  }
+  const int fullW = u.full->w, fullH = u.full->h;
+  const double affordable = remainingMs() * 1e6 / std::max(1.0, costNs(e, fullW));
+  const int rows = std::clamp(static_cast<int>(affordable), kMinBandRows, fullH - u.nextRow);
+  SvgFrame band = *u.frame;
+  band.y = u.frame->y + u.nextRow / u.scale;
+  band.h = rows / u.scale;
+  const auto text = withSvgFrame(e.svg, band);
+  const double start = nowMs();
+  SurfacePtr part = text ? rasteriseAny(*text, fullW, rows, problem) : nullptr;
+  ++rasterisations_;
+  if (!part) {
+    u.frame.reset();  // banding does not work for this file: the rest in one go
+    u.full.reset();
+    return continueUpgrade(u);
+  }
+  measured(e, (nowMs() - start) * 1e6, static_cast<double>(fullW) * rows);
+  SDL_SetSurfaceBlendMode(part.get(), SDL_BLENDMODE_NONE);
+  SDL_Rect from{0, 0, std::min(fullW, part->w), std::min(rows, part->h)};
+  SDL_Rect to{0, u.nextRow, from.w, from.h};
+  SDL_BlitSurface(part.get(), &from, u.full.get(), &to);
+  u.nextRow += rows;
+  if (u.nextRow < fullH) return false;
+  finishUpgrade(u);
+  return true;
+}
+
+void PictureCache::finishUpgrade(Upgrade& u) {
+  if (!u.full) return;  // the preview stays
+  TexturePtr texture = textureOf(renderer_, u.full.get(), SDL_ScaleModeLinear);
+  if (!texture) return;
+  for (Sized& s : u.entry->sizes) {
+    if (s.side != u.side || !s.preview) continue;
+    textureBytes_ += bytesOf(u.full->w, u.full->h);
+    textureBytes_ -= bytesOf(s.width, s.height);
+    s.texture = std::move(texture);
+    s.width = u.full->w;
+    s.height = u.full->h;
+    s.preview = false;
+    break;
+  }
+  u.full.reset();
+}
+
+Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, float pixelWidth,
+                          float pixelHeight) {
+  if (!info) return placeholder();
+  Entry& entry = entries_[info->name];
+  if (!entry.read) {
+    entry.read = true;
+    entry.path = (std::filesystem::path(catalog.folder) / info->file).string();
+    if (!readWholeFile(entry.path, entry.svg)) markBroken(entry, "the file cannot be read");
+  }
+  if (entry.broken) return placeholder();
+
+  const float need = rasterNeed(pixelWidth, pixelHeight);
+  if (Sized* s = servingRaster(entry.sizes, need)) {
+    s->lastScene = sceneSerial_;
+    if (s->preview) ++previewsThisFrame_;
+    return {s->texture.get(), s->width, s->height, false};
+  }
+  if (background_) return fromBackground(entry, *info, rasterSize(need));
+  return rasterise(entry, *info, rasterSize(need));
+}
+
+void PictureCache::startInWindow(bool warmUpScenes) {
+  keepLargeBuffersInOwnMaps();
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  startBackground(std::clamp(cores - 1, 1, 3), defaultCacheFolder());
+  setTextureBudget(kWindowTextureBudget);
+  if (warmUpScenes) warmUp();
+}
+
+void PictureCache::startBackground(int threads, const std::filesystem::path& cacheFolder) {
+  if (background_) return;
+  background_ = std::make_unique<PictureWorkers>(threads, cacheFolder);
+  // What earlier runs left is tidied once the running scene's first pictures are made.
+  if (DiskPictures* disk = background_->disk()) background_->post([disk] { disk->tidy(); }, false);
+  listen();
+  if (cacheFolder.empty())
+    engine_->log().info(
+        "no cache folder (neither XDG_CACHE_HOME nor HOME is set); pictures are "
+        "rasterised again in every run");
+}
+
+namespace {
+
+// What the background tasks need of the engine, copied, so that they never touch it.
+struct PlanInput {
+  std::shared_ptr<const SpriteCatalog> catalog;
+  Vec2 screen;
+};
+
+std::vector<PlannedPicture> planOf(const std::filesystem::path& sceneFile, const PlanInput& in) {
+  std::string text;
+  if (!readWholeFile(sceneFile.string(), text)) return {};
+  const nlohmann::json scene = nlohmann::json::parse(text, nullptr, false);
+  if (scene.is_discarded()) return {};
+  return scenePictures(scene, *in.catalog, in.screen);
+}
+
+}  // namespace
+
+void PictureCache::warmUp() {
+  if (!background_ || !background_->disk() || !background_->disk()->writable()) return;
+  const auto* source = dynamic_cast<const SceneFileSource*>(engine_->sceneSource());
+  const SpriteCatalog* catalog = engine_->findService<SpriteCatalog>();
+  if (!source || !catalog) return;
+  const std::filesystem::path folder = source->fileOf("scene").parent_path();
+  PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine_->screenSize()};
+  PictureWorkers* background = background_.get();
+  background_->post(
+      [background, folder, in] {
+        // Every scene's pictures that the disk lacks, the cheapest scene first, so that as many
+        // scenes as can be are ready soonest.
+        struct Planned {
+          double pixels = 0.0;
+          std::vector<PictureWorkers::Request> requests;
+        };
+        std::vector<Planned> scenes;
+        std::error_code ec;
+        for (const auto& file : std::filesystem::directory_iterator(folder, ec)) {
+          if (file.path().extension() != ".json") continue;
+          Planned planned;
+          for (const PlannedPicture& p : planOf(file.path(), in)) {
+            const SpriteInfo* info = in.catalog->find(p.sprite);
+            PictureWorkers::Request r;
+            r.key = keyOf(p.sprite, p.side);
+            r.path = (std::filesystem::path(in.catalog->folder) / info->file).string();
+            rasterBox(info->size, p.side, r.width, r.height);
+            planned.pixels += static_cast<double>(r.width) * r.height;
+            planned.requests.push_back(std::move(r));
+          }
+          scenes.push_back(std::move(planned));
+        }
+        std::stable_sort(scenes.begin(), scenes.end(),
+                         [](const Planned& a, const Planned& b) { return a.pixels < b.pixels; });
+        for (Planned& scene : scenes)
+          for (PictureWorkers::Request& r : scene.requests)
+            background->want(std::move(r), false, false);
+      },
+      false);
+}
+
+void PictureCache::onScene(const std::string& name) {
+  ++sceneSerial_;
+  sceneJustLoaded_ = true;
+  if (!background_) return;
+  // Previews of the last scene wait no more; a picture this scene draws asks again.
+  for (const Awaited& a : awaited_) {
+    auto it = entries_.find(a.name);
+    if (it == entries_.end()) continue;
+    std::erase_if(it->second.sizes, [&](const Sized& s) {
+      if (s.side != a.side || !s.preview) return false;
+      textureBytes_ -= bytesOf(s.width, s.height);
+      return true;
+    });
+  }
+  awaited_.clear();
+  background_->sceneChanged();
+
+  const auto* source = dynamic_cast<const SceneFileSource*>(engine_->sceneSource());
+  const SpriteCatalog* catalog = engine_->findService<SpriteCatalog>();
+  if (!source || !catalog) return;
+  PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine_->screenSize()};
+  PictureWorkers* background = background_.get();
+  std::unordered_set<std::string> held;  // full-size textures there already
+  for (const auto& [sprite, entry] : entries_)
+    for (const Sized& s : entry.sizes)
+      if (!s.preview) held.insert(keyOf(sprite, s.side));
+  // The scene's pictures are read back or rasterised while the scene instantiates; those on
+  // objects that start hidden only go to the disk, for when they show.
+  background_->post(
+      [background, file = source->fileOf(name), in, held = std::move(held)] {
+        for (const PlannedPicture& p : planOf(file, in)) {
+          if (held.count(keyOf(p.sprite, p.side)) != 0) continue;
+          const SpriteInfo* info = in.catalog->find(p.sprite);
+          PictureWorkers::Request r;
+          r.key = keyOf(p.sprite, p.side);
+          r.path = (std::filesystem::path(in.catalog->folder) / info->file).string();
+          rasterBox(info->size, p.side, r.width, r.height);
+          background->want(std::move(r), p.active, p.active);
+        }
+      },
+      true);
+}
+
+Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int side) {
+  PictureWorkers::Request r;
+  r.key = keyOf(info.name, side);
+  r.path = entry.path;
+  r.svg = entry.svg;
+  rasterBox(info.size, side, r.width, r.height);
+  const int w = r.width, h = r.height;
+  const std::string key = r.key;
+  background_->want(std::move(r), true, true);
+  const double perPixel = entry.nsPerPixel > 0.0 ? entry.nsPerPixel : nsPerPixel_;
+  if (background_->waitFor(key, waitUntilMs_, 1e6 / perPixel)) {
+    if (std::optional<PictureWorkers::Result> done = background_->take(key)) {
+      if (done->surface) return store(entry, side, std::move(done->surface), false);
+      markBroken(entry, done->error);
+      return placeholder();
+    }
+  }
+  const Picture p = preview(entry, side, w, h);
+  if (!p.placeholder) awaited_.push_back({info.name, side});
+  return p;
+}
+
+Picture PictureCache::preview(Entry& entry, int side, int w, int h) {
+  const double fullMs = costNs(entry, static_cast<double>(w) * h) / 1e6;
+  const int divisor = std::clamp(static_cast<int>(std::ceil(std::sqrt(fullMs / kPreviewMs))),
+                                 kMinPreviewDivisor, kMaxPreviewDivisor);
+  std::string problem;
+  SurfacePtr surface =
+      rasteriseSvg(entry.svg, std::max(8, w / divisor), std::max(8, h / divisor), problem);
+  ++rasterisations_;
+  if (!surface) {
+    markBroken(entry, problem);
+    return placeholder();
+  }
+  ++previewsThisFrame_;
+  return store(entry, side, std::move(surface), true);
+}
+
+void PictureCache::collectFinished() {
+  std::erase_if(awaited_, [&](const Awaited& a) {
+    std::optional<PictureWorkers::Result> done = background_->take(keyOf(a.name, a.side));
+    if (!done) return false;
+    auto it = entries_.find(a.name);
+    if (it == entries_.end()) return true;
+    Entry& entry = it->second;
+    if (!done->surface) {
+      markBroken(entry, done->error);
+      return true;
+    }
+    TexturePtr texture = textureOf(renderer_, done->surface.get(), SDL_ScaleModeLinear);
+    if (!texture) return true;  // the preview stays
+    for (Sized& s : entry.sizes) {
+      if (s.side != a.side || !s.preview) continue;
+      textureBytes_ += bytesOf(done->surface->w, done->surface->h);
+      textureBytes_ -= bytesOf(s.width, s.height);
+      s.texture = std::move(texture);
+      s.width = done->surface->w;
+      s.height = done->surface->h;
+      s.preview = false;
+      break;
+    }
+    return true;
+  });
+}
+
+void PictureCache::evictOverBudget() {
+  if (textureBudget_ == 0 || textureBytes_ <= textureBudget_) return;
+  struct Candidate {
+    std::uint64_t lastScene;
+    std::size_t bytes;
+    Entry* entry;
+    int side;
+  };
+  std::vector<Candidate> candidates;
+  for (auto& [name, entry] : entries_)
+    for (const Sized& s : entry.sizes)
+      if (!s.preview && s.lastScene < sceneSerial_)
+        candidates.push_back({s.lastScene, bytesOf(s.width, s.height), &entry, s.side});
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.lastScene != b.lastScene ? a.lastScene < b.lastScene : a.bytes > b.bytes;
+  });
+  for (const Candidate& c : candidates) {
+    if (textureBytes_ <= textureBudget_) break;
+    std::erase_if(c.entry->sizes, [&](const Sized& s) { return s.side == c.side && !s.preview; });
+    textureBytes_ -= c.bytes;
+  }
+}
+
+Picture PictureCache::placeholder() {
+  constexpr int kCells = 8, kCell = 8;
+  if (!placeholder_) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, kCells * kCell, kCells * kCell, 32,
+                                                SDL_PIXELFORMAT_RGBA32));
+    if (!s) return {};
+    for (int cy = 0; cy < kCells; ++cy) {
+      for (int cx = 0; cx < kCells; ++cx) {
+        const bool magenta = (cx + cy) % 2 == 0;
+        const SDL_Rect cell{cx * kCell, cy * kCell, kCell, kCell};
+        SDL_FillRect(s.get(), &cell,
+                     magenta ? SDL_MapRGBA(s->format, 255, 0, 255, 255)
+                             : SDL_MapRGBA(s->format, 255, 255, 255, 255));
+      }
+    }
+    placeholder_ = textureOf(renderer_, s.get(), SDL_ScaleModeNearest);
+  }
+  return {placeholder_.get(), kCells * kCell, kCells * kCell, true};
+}
+
+Picture PictureCache::white() {
+  constexpr int kSide = 4;
+  if (!white_) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!s) return {};
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    white_ = textureOf(renderer_, s.get(), SDL_ScaleModeNearest);
+  }
+  return {white_.get(), kSide, kSide, false};
+}
+
+}  // namespace bake

@@ -1,0 +1,181 @@
+// Sprite pictures as textures of one renderer. Each SVG is read once and rasterised at the pixel
+// size the screen needs, rounded up to a step, and kept for the run; a picture drawn smaller
+// reuses a texture up to twice its size, so shrinking and popping tweens do not rasterise again
+// and again. A missing or broken picture is reported once and drawn as a checker placeholder.
+//
+// Progressive mode (the window): rasterising is held to a time budget per frame. A picture that
+// would not fit the budget shows a quick small preview first, and its full size is
+// rasterised a band of rows at a time over the next frames, so a large background neither
+// delays the first frame nor stalls a later one. Without it (screenshots) every picture is drawn
+// at full size at once: the same pixels on every run.
+//
+// Background work (the window, on top of progressive mode): worker threads rasterise full sizes
+// off the render thread, and with a cache folder every rasterised picture is kept on disk and
+// read back in later runs. When a scene loads, the pictures its file names are prepared on the
+// workers at once, and the scene's first frame waits for them (up to kSceneWaitMs) instead of
+// showing previews; warmUp() puts every scene's pictures on disk ahead of need. Textures are
+// kept while they fit a memory budget; those not drawn for the most scenes go first.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/sdl/sdl_handles.hpp"
+#include "frontend/sdl/svg_frame.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/raster_size.hpp"
+#include "platform/render/sprite_catalog.hpp"
+
+namespace bake {
+
+struct Picture {
+  SDL_Texture* texture = nullptr;
+  int width = 0;  // texture pixels
+  int height = 0;
+  bool placeholder = false;
+};
+
+// Rasterises SVG text into a box of width x height pixels (the picture keeps its own aspect
+// inside it). Null with `error` set when the text is not a drawable SVG or draws nothing.
+SurfacePtr rasteriseSvg(const std::string& svg, int width, int height, std::string& error);
+
+class PictureWorkers;
+
+class PictureCache : private EngineObserver {
+ public:
+  PictureCache(SDL_Renderer* renderer, Engine& engine);
+  ~PictureCache() override;
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  // The picture of catalogue entry `info` for a sprite that covers pixelWidth x pixelHeight on
+  // the screen. `info` null (a name the catalogue lacks) gives the placeholder.
+  Picture get(const SpriteCatalog& catalog, const SpriteInfo* info, float pixelWidth,
+              float pixelHeight);
+  // A magenta and white checker, drawn in place of a missing picture.
+  Picture placeholder();
+  // A small white square (particles without a picture).
+  Picture white();
+
+  void setProgressive(bool on) { progressive_ = on; }
+  // Starts a frame with `budgetMs` of rasterising (progressive mode), spending it first on the
+  // full sizes that previews stand in for.
+  void beginFrame(double budgetMs);
+  // Previews still waiting for their full size.
+  std::size_t pendingUpgrades() const { return upgrades_.size(); }
+
+  // How many rasterisations ran so far on the render thread, previews and bands included.
+  int rasterisations() const { return rasterisations_; }
+
+  // The window's set-up: one worker per core but one (one to three), the user's cache folder,
+  // kWindowTextureBudget, and warmUp() when asked.
+  void startInWindow(bool warmUpScenes);
+  // The current scene's pictures and one or two before it at 720p (a scene shows 8 to 20 MB of
+  // them as it loads; the whole game's are about 180 MB): going back to the scene just left finds
+  // it still there, older ones come back from the disk cache. 64 MB kept the whole game's window
+  // at a peak of 208 MiB, 32 MB at 173 MiB.
+  static constexpr std::size_t kWindowTextureBudget = std::size_t{32} << 20;
+  // Starts `threads` workers (at least one); `cacheFolder` empty keeps nothing on disk. Call once,
+  // in progressive mode.
+  void startBackground(int threads, const std::filesystem::path& cacheFolder);
+  // Queues every scene file's pictures (at the current screen size) for the disk cache, cheapest
+  // scene first, behind the work the running scene asks for. Nothing without a writable cache.
+  void warmUp();
+  // The longest the first frame of a newly loaded scene waits for its pictures.
+  static constexpr double kSceneWaitMs = 80.0;
+
+  // Pictures handed out as a preview since the last beginFrame: 0 when the frame drawn since
+  // showed everything at full size.
+  int previewsThisFrame() const { return previewsThisFrame_; }
+  // Pixel bytes of the textures held, and the most to keep (0: no limit, the default). Over the
+  // limit, textures not drawn in the current scene are let go, least recently drawn first.
+  std::size_t textureBytes() const { return textureBytes_; }
+  void setTextureBudget(std::size_t bytes);
+  // Pictures read back from the disk cache so far (on any thread).
+  int diskReads() const;
+  // No background work queued or under way.
+  bool backgroundIdle() const;
+
+ private:
+  struct Sized {
+    int side = 0;  // the long side this texture stands for
+    TexturePtr texture;
+    int width = 0, height = 0;
+    bool preview = false;
+    std::uint64_t lastScene = 0;  // the scene (load serial) that last drew it
+  };
+  struct Entry {
+    bool read = false;
+    bool broken = false;
+    std::string path;
+    std::string svg;
+    std::vector<Sized> sizes;  // ascending by side
+    double nsPerPixel = 0.0;   // measured rasterising cost; 0 until known
+  };
+  // A full-size rasterisation done band by band.
+  struct Upgrade {
+    Entry* entry = nullptr;
+    int side = 0;
+    int boxW = 0, boxH = 0;
+    std::optional<SvgFrame> frame;
+    double scale = 1.0;  // pixels per SVG unit
+    SurfacePtr full;
+    int nextRow = 0;
+  };
+
+  // A preview in the window whose full size a worker makes.
+  struct Awaited {
+    std::string name;
+    int side = 0;
+  };
+
+  // Scene loads are heard only by caches that act on them (a budget, background work), so a
+  // screenshot renderer's cache holds no link to the engine's event hub.
+  void listen();
+  void onScene(const std::string& name) override;
+  Picture fromBackground(Entry& entry, const SpriteInfo& info, int side);
+  Picture preview(Entry& entry, int side, int w, int h);
+  void collectFinished();
+  void evictOverBudget();
+  Picture rasterise(Entry& entry, const SpriteInfo& info, int side);
+  Picture store(Entry& entry, int side, SurfacePtr surface, bool preview);
+  void markBroken(Entry& entry, const std::string& problem);
+  bool continueUpgrade(Upgrade& u);  // true when finished
+  void finishUpgrade(Upgrade& u);
+  double remainingMs() const;
+  double costNs(const Entry& e, double pixels) const;
+  void measured(Entry& e, double ns, double pixels);
+
+  SDL_Renderer* renderer_;
+  Engine* engine_;
+  std::unordered_map<std::string, Entry> entries_;  // by sprite name
+  std::deque<Upgrade> upgrades_;
+  TexturePtr placeholder_;
+  TexturePtr white_;
+  int rasterisations_ = 0;
+  bool progressive_ = false;
+  double frameStartMs_ = 0.0;
+  double budgetMs_ = 0.0;
+  double nsPerPixel_ = 60.0;  // a first guess, refined by every rasterisation
+
+  std::unique_ptr<PictureWorkers> background_;
+  bool listening_ = false;
+  std::vector<Awaited> awaited_;
+  std::uint64_t sceneSerial_ = 1;
+  bool sceneJustLoaded_ = false;
+  double waitUntilMs_ = 0.0;
+  int previewsThisFrame_ = 0;
+  std::size_t textureBytes_ = 0;
+  std::size_t textureBudget_ = 0;
+};
+
+// The pixel box a picture of catalogue size `size` is rasterised into for long side `side`.
+void rasterBox(Vec2 size, int side, int& width, int& height);
+
+}  // namespace bake

@@ -1,0 +1,106 @@
+// The picture cache's worker threads (the window): they make full sizes of pictures off the
+// render thread, from the disk cache or by rasterising, and run the cache's other background
+// tasks (warming the disk cache for the scenes ahead, tidying it).
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/sdl/picture_cache_disk.hpp"
+#include "frontend/sdl/sdl_handles.hpp"
+
+namespace bake {
+
+// Large pixel buffers in memory maps of their own (see the .cpp); called on the render thread
+// before the workers start.
+void keepLargeBuffersInOwnMaps();
+
+// The whole file; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& out);
+
+// The performance counter's clock, in milliseconds.
+double nowMs();
+
+// The worker threads. A job makes one picture at one size: read back from the disk cache, or
+// rasterised (and then saved there). A job "kept" hands its picture to the render thread; one
+// that is not only fills the disk cache. Jobs the running scene needs go first; the render
+// thread may take a queued job and run it itself rather than wait for a worker.
+class PictureWorkers {
+ public:
+  struct Request {
+    std::string key;
+    std::string path;  // the SVG file, read by the job when `svg` is empty
+    std::string svg;
+    int width = 0, height = 0;
+  };
+  struct Result {
+    SurfacePtr surface;
+    std::string error;
+  };
+
+  PictureWorkers(int threads, const std::filesystem::path& cacheFolder);
+  ~PictureWorkers();
+  PictureWorkers(const PictureWorkers&) = delete;
+  PictureWorkers& operator=(const PictureWorkers&) = delete;
+
+  DiskPictures* disk() const { return disk_.get(); }
+  bool idle() const;
+  int diskReads() const;
+
+  // Queues a job for the picture unless there is one; an existing job is made urgent or kept
+  // when asked, never the other way.
+  void want(Request request, bool keep, bool urgent);
+
+  // Runs `task` on a worker: first of all, or after everything else.
+  void post(std::function<void()> task, bool first);
+
+  // The finished picture of a kept job, taken out; nullopt while it is not done.
+  std::optional<Result> take(const std::string& key);
+
+  // Waits until the job for `key` is done or the clock reaches `untilMs`. A job still queued is
+  // run here at once when it is on disk, or when rasterising it at `pixelsPerMs` fits what is
+  // left of the wait.
+  bool waitFor(const std::string& key, double untilMs, double pixelsPerMs);
+
+  // A new scene: what the last one asked for and has not used yet only fills the disk cache.
+  void sceneChanged();
+
+ private:
+  struct Job {
+    Request request;
+    std::function<void()> task;
+    bool keep = false, urgent = false, running = false, done = false;
+    Result result;
+  };
+
+  bool onDisk(const Request& r) const;
+
+  void run();
+
+  // Runs with the lock released; `keep` is the job's wish when it started.
+  void execute(Job& job, bool keep);
+
+  // With the lock held.
+  void finish(const std::shared_ptr<Job>& job);
+
+  std::unique_ptr<DiskPictures> disk_;
+  mutable std::mutex mutex_;
+  std::condition_variable work_, done_;
+  std::deque<std::shared_ptr<Job>> urgent_, later_;
+  std::unordered_map<std::string, std::shared_ptr<Job>> jobs_;  // picture jobs by key
+  std::vector<std::thread> threads_;
+  int diskReads_ = 0;
+  int running_ = 0;  // jobs on the workers now
+  bool stop_ = false;
+};
+
+}  // namespace bake

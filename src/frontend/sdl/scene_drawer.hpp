@@ -1,0 +1,88 @@
+// Draws the engine's current frame with an SDL_Renderer: the one drawing path of the window and
+// of the screenshots. The renderer's output must be engine.screenSize() pixels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frontend/sdl/picture_cache.hpp"
+#include "frontend/sdl/sdl_handles.hpp"
+#include "frontend/sdl/text_cache.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/scene_draw.hpp"
+
+namespace bake {
+
+// One texture copy as the drawer made it: enough to make the same copy with SDL alone.
+struct DrawCall {
+  SDL_Texture* texture = nullptr;
+  bool wholeTexture = true;  // else `source` is the part copied
+  SDL_Rect source{};
+  SDL_FRect target{};
+  double angle = 0.0;  // degrees, clockwise on the screen
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+};
+
+// The walk and the placement are drawScene's; this drawer makes the SDL copies.
+class SceneDrawer : private SceneDrawHooks {
+ public:
+  SceneDrawer(SDL_Renderer* renderer, Engine& engine);
+  ~SceneDrawer() override;
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+  // Clears with the main camera's background colour and draws every visible item.
+  void draw();
+
+  // Progressive pictures (the window): rasterising keeps to a time budget each frame, and large
+  // pictures show a preview until their full size is ready. Off by default (screenshots).
+  void setProgressive(bool on);
+  static constexpr double kFirstFrameBudgetMs = 8.0;
+  static constexpr double kFrameBudgetMs = 6.0;
+
+  // While set, every copy of the following draws is also appended to `calls` (benchmarks replay
+  // them with SDL alone); null stops it. The textures belong to this drawer's caches.
+  void recordCalls(std::vector<DrawCall>* calls) { recorded_ = calls; }
+
+  PictureCache& pictures() { return pictures_; }
+  TextCache& texts() { return texts_; }
+  // Items drawn by the last draw() (after culling hidden and off-screen ones).
+  int drawnItems() const { return drawn_; }
+
+ private:
+  void clear(Color background) override;
+  bool sprite(const SpriteCatalog* catalog, const SpriteInfo* info, float pixelWidth,
+              float pixelHeight, Color color, bool& scrolls) override;
+  void spritePiece(Rect source, const ScreenPlace& place, Color color) override;
+  TextExtent measureText(const TextMesh& text, float linePixels, float wrapPixels) override;
+  void text(const ScreenPlace& place, Color color) override;
+  void particle(const SpriteCatalog* catalog, const SpriteInfo* info, bool plain,
+                const ScreenPlace& place, Color color) override;
+  void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle,
+            SDL_RendererFlip flip);
+
+  // SDL_ttf stays initialised while the text cache holds fonts (members go in reverse order).
+  struct TtfUse {
+    TtfUse();
+    ~TtfUse();
+    TtfUse(const TtfUse&) = delete;
+    TtfUse& operator=(const TtfUse&) = delete;
+    bool ok = false;
+  };
+
+  SDL_Renderer* renderer_;
+  Engine* engine_;
+  TtfUse ttf_;
+  PictureCache pictures_;
+  TextCache texts_;
+  std::vector<DrawItem> items_;
+  std::vector<DrawCall>* recorded_ = nullptr;
+  Picture sprite_;               // the picture of the sprite being drawn
+  SDL_Texture* text_ = nullptr;  // the text measured last
+  bool firstFrame_ = true;
+  int drawn_ = 0;
+};
+
+}  // namespace bake

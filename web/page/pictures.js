@@ -1,0 +1,240 @@
+// The page's pictures and its frame: each SVG rasterised by the browser once per pixel size,
+// tinted copies, the pictures kept within a budget, and the frame's commands from the game run
+// on the canvas.
+"use strict";
+
+const BakePictures = (() => {
+  const { canvas, ctx, css } = BakePage;
+
+  // ---- pictures: an SVG file rasterised once per pixel size ----
+  // Each handle is one file at one size: the file's root gets that width and height, the browser
+  // decodes it as an image, and it is drawn once into a canvas of its own.
+  const rasters = [];
+  const rasterIndex = new Map(); // "path w h" -> handle
+  const svgTexts = new Map(); // path -> text, or null when the file cannot be read
+  const failures = [];
+  let pending = 0;
+
+  function svgText(path) {
+    if (svgTexts.has(path)) return svgTexts.get(path);
+    let text = null;
+    try {
+      text = new TextDecoder().decode(FS.readFile(path));
+    } catch (e) {
+      text = null;
+    }
+    svgTexts.set(path, text);
+    return text;
+  }
+
+  function number(attrs, name) {
+    const m = attrs.match(new RegExp("\\s" + name + "\\s*=\\s*[\"']\\s*([0-9.]+)(px)?\\s*[\"']"));
+    return m ? parseFloat(m[1]) : NaN;
+  }
+
+  // The SVG with its root sized to fit w x h pixels, keeping the picture's own aspect; null when
+  // the root says neither its viewBox nor its size.
+  function sizedSvg(text, w, h) {
+    const start = text.indexOf("<svg");
+    if (start < 0) return null;
+    const end = text.indexOf(">", start);
+    if (end < 0) return null;
+    let attrs = text.slice(start + 4, end);
+    let vw = NaN, vh = NaN;
+    const vb = attrs.match(/\sviewBox\s*=\s*["']([^"']*)["']/);
+    if (vb) {
+      const v = vb[1].trim().split(/[\s,]+/).map(parseFloat);
+      if (v.length === 4 && v[2] > 0 && v[3] > 0) { vw = v[2]; vh = v[3]; }
+    }
+    if (!(vw > 0 && vh > 0)) {
+      vw = number(attrs, "width");
+      vh = number(attrs, "height");
+      if (!(vw > 0 && vh > 0)) return null;
+      attrs += ` viewBox="0 0 ${vw} ${vh}"`;
+    }
+    const k = Math.min(w / vw, h / vh);
+    const fw = Math.max(1, Math.ceil(vw * k - 1e-6));
+    const fh = Math.max(1, Math.ceil(vh * k - 1e-6));
+    attrs = attrs.replace(/\s(width|height)\s*=\s*["'][^"']*["']/g, "");
+    return {
+      text: text.slice(0, start) + `<svg width="${fw}" height="${fh}" preserveAspectRatio="none"` +
+            attrs + text.slice(end),
+      width: fw,
+      height: fh,
+    };
+  }
+
+  function fail(r) {
+    r.state = 2;
+    failures.push(r.path);
+  }
+
+  // Decodes the picture of a handle (again, after it was let go).
+  function load(r) {
+    const text = svgText(r.path);
+    const sized = text === null ? null : sizedSvg(text, r.w, r.h);
+    if (!sized) {
+      fail(r);
+      return;
+    }
+    r.state = 0;
+    pending++;
+    const url = URL.createObjectURL(new Blob([sized.text], { type: "image/svg+xml" }));
+    const img = new Image(sized.width, sized.height);
+    img.src = url;
+    img.decode().then(() => {
+      const c = document.createElement("canvas");
+      c.width = sized.width;
+      c.height = sized.height;
+      c.getContext("2d").drawImage(img, 0, 0, sized.width, sized.height);
+      r.canvas = c;
+      r.state = 1;
+      kept += c.width * c.height;
+    }, () => fail(r)).finally(() => {
+      pending--;
+      URL.revokeObjectURL(url);
+    });
+  }
+
+  function picture(path, w, h) {
+    const key = path + " " + w + " " + h;
+    if (rasterIndex.has(key)) return rasterIndex.get(key);
+    const r = { path, w, h, state: 0, canvas: null, tinted: new Map(), used: frame };
+    const handle = rasters.length;
+    rasters.push(r);
+    rasterIndex.set(key, handle);
+    load(r);
+    return handle;
+  }
+
+  // Pictures are kept while they fit in a budget of pixels (a phone's tab has little memory);
+  // past it, those drawn longest ago are let go, and decoded again if they are drawn again.
+  const keptBudget = 24e6;
+  let kept = 0; // pixels of the pictures and tinted copies kept
+  let frame = 0;
+  function letGo(r) {
+    kept -= r.canvas.width * r.canvas.height;
+    for (const c of r.tinted.values()) kept -= c.width * c.height;
+    r.tinted.clear();
+    r.canvas = null;
+    r.state = 3;
+  }
+  function trim() {
+    if (kept <= keptBudget) return;
+    const old = rasters.filter((r) => r.state === 1 && r.used < frame).sort((a, b) => a.used - b.used);
+    for (const r of old) {
+      if (kept <= keptBudget * 0.75) break;
+      letGo(r);
+    }
+  }
+
+  // A magenta and white checker in place of a missing picture.
+  const placeholder = (() => {
+    const c = document.createElement("canvas");
+    c.width = c.height = 64;
+    const g = c.getContext("2d");
+    for (let y = 0; y < 8; y++)
+      for (let x = 0; x < 8; x++) {
+        g.fillStyle = (x + y) % 2 === 0 ? "#ff00ff" : "#ffffff";
+        g.fillRect(x * 8, y * 8, 8, 8);
+      }
+    return c;
+  })();
+
+  // The picture multiplied by a colour, as the window's colour modulation does; kept per colour.
+  function tinted(r, source, cr, cg, cb) {
+    const key = Math.round(cr * 255) << 16 | Math.round(cg * 255) << 8 | Math.round(cb * 255);
+    let c = r.tinted.get(key);
+    if (c) return c;
+    if (r.tinted.size > 16) {
+      for (const t of r.tinted.values()) kept -= t.width * t.height;
+      r.tinted.clear();
+    }
+    c = document.createElement("canvas");
+    c.width = source.width;
+    c.height = source.height;
+    const g = c.getContext("2d");
+    g.drawImage(source, 0, 0);
+    g.globalCompositeOperation = "multiply";
+    g.fillStyle = css(cr, cg, cb);
+    g.fillRect(0, 0, c.width, c.height);
+    g.globalCompositeOperation = "destination-in";
+    g.drawImage(source, 0, 0);
+    r.tinted.set(key, c);
+    kept += c.width * c.height;
+    return c;
+  }
+
+  // ---- the frame ----
+  const measuring = BakePage.params.get("measure") === "1";
+  function draw(cmd) {
+    frame++;
+    for (let i = 0; i < cmd.length; i += 18) {
+      const kind = cmd[i];
+      if (kind === 0) {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.fillStyle = css(cmd[i + 15], cmd[i + 16], cmd[i + 17]);
+        ctx.fillRect(0, 0, canvas.width, canvas.height);
+        continue;
+      }
+      const dw = cmd[i + 6], dh = cmd[i + 7];
+      ctx.setTransform(cmd[i + 8], cmd[i + 9], cmd[i + 10], cmd[i + 11], cmd[i + 12], cmd[i + 13]);
+      ctx.globalAlpha = cmd[i + 14];
+      const handle = cmd[i + 1];
+      if (kind === 3) {
+        ctx.fillStyle = css(cmd[i + 15], cmd[i + 16], cmd[i + 17]);
+        ctx.fillRect(-dw / 2, -dh / 2, dw, dh);
+        continue;
+      }
+      let src = null;
+      if (kind === 2) {
+        src = BakeText.get(handle);
+        if (src) ctx.drawImage(src, -dw / 2, -dh / 2, dw, dh);
+        continue;
+      }
+      const r = handle >= 0 ? rasters[handle] : null;
+      if (r) {
+        r.used = frame;
+        if (r.state === 3) load(r);
+        if (r.state === 0) continue; // still decoding
+      }
+      src = r && r.state === 1 ? r.canvas : placeholder;
+      const cr = cmd[i + 15], cg = cmd[i + 16], cb = cmd[i + 17];
+      if (src !== placeholder && (cr < 1 || cg < 1 || cb < 1)) src = tinted(r, src, cr, cg, cb);
+      const tw = src.width, th = src.height;
+      const left = Math.round(cmd[i + 2] * tw), right = Math.round((cmd[i + 2] + cmd[i + 4]) * tw);
+      const top = Math.round(cmd[i + 3] * th), bottom = Math.round((cmd[i + 3] + cmd[i + 5]) * th);
+      if (right <= left || bottom <= top) continue;
+      ctx.drawImage(src, left, top, right - left, bottom - top, -dw / 2, -dh / 2, dw, dh);
+    }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    trim();
+    // A measured run waits for the canvas to be painted, so each frame's time includes it.
+    if (measuring) ctx.getImageData(0, 0, 1, 1);
+    if (!BakePage.firstFrame && pending === 0) {
+      BakePage.firstFrame = true;
+      window.bakeFirstFrameMs = performance.now();
+      performance.mark("bake-first-frame");
+      if (typeof BakeApp !== "undefined") BakeApp.firstFrame();
+      if (document.body.dataset.state === "loading") document.body.dataset.state = "running";
+    }
+  }
+
+  return {
+    draw,
+    picture,
+    pending: () => pending,
+    // What the page keeps drawn: pictures (and their pixels) and tinted copies, texts.
+    stats() {
+      let pixels = 0, tints = 0;
+      for (const r of rasters) {
+        if (r.canvas) pixels += r.canvas.width * r.canvas.height;
+        for (const c of r.tinted.values()) { tints++; pixels += c.width * c.height; }
+      }
+      return { pictures: rasters.length, tints, texts: BakeText.count(), pixels, kept };
+    },
+    takeFailure: () => failures.shift() || "",
+  };
+})();
