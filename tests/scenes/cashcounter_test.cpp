@@ -115,12 +115,6 @@ class CashCounter : public ::testing::Test {
       if (buttonEnabled(p, n)) out.emplace_back(n);
     return out;
   }
-  // A tap on a button, and the button's own press animation before its message arrives.
-  static bool press(TestPlayer& p, const std::string& button) {
-    const bool ok = p.tap(button);
-    p.wait(0.25);
-    return ok;
-  }
 
   // Packs customer n's order, each treat as soon as it stands on the counter; returns with the
   // 100 note held out.

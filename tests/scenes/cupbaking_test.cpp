@@ -49,23 +49,10 @@ constexpr Vec2 kNextShown{-2.4f, 1.55f};
 constexpr const char* kBakedCupcakes[] = {"cupcake_back1",  "cupcake_back2",  "cupcake_back3",
                                           "cupcake_front1", "cupcake_front2", "cupcake_front3"};
 
-class CupBaking : public ::testing::Test {
+class CupBaking : public StationTest {
  protected:
   void SetUp() override { ASSERT_TRUE(p.load("cupbaking")); }
 
-  // A tap on a button, and the button's own press animation before its message arrives.
-  bool press(const std::string& button) {
-    const bool ok = p.tap(button);
-    p.wait(0.25);
-    return ok;
-  }
-  bool shown(const std::string& name) { return alphaOf(p, name) == 1.0f; }
-  bool hidden(const std::string& name) { return alphaOf(p, name) == 0.0f; }
-  bool colliderOn(const std::string& name) {
-    const auto probe = p.probe(name);
-    return probe.value("collider_enabled", false);
-  }
-  bool hasCollider(const std::string& name) { return p.probe(name).contains("collider_enabled"); }
   bool hasDrag(const std::string& name) {
     GameObject* o = p.object(name);
     return o && o->get<tray_drag>() != nullptr;
@@ -81,27 +68,11 @@ class CupBaking : public ::testing::Test {
     return std::abs(a.x - x) < 1e-4f && a.y <= y + 1e-4f && a.y >= y - 0.2f - 1e-4f;
   }
 
-  // What happened since a mark in the trace.
-  std::vector<std::string> since(std::size_t mark, const std::string& event,
-                                 const std::string& field) {
-    std::vector<std::string> out;
-    for (const auto& e : p.since(mark))
-      if (e["event"] == event) out.push_back(e[field]);
-    return out;
-  }
-  std::vector<std::string> soundsSince(std::size_t mark) { return since(mark, "sound", "source"); }
+  // The sound sources stopped since a mark in the trace, and the arrow's moves.
   std::vector<std::string> stopsSince(std::size_t mark) {
-    return since(mark, "sound_stop", "source");
+    return traceSince(p, mark, "sound_stop", "source");
   }
-  std::vector<std::string> burstsSince(std::size_t mark) {
-    return since(mark, "particles", "emitter");
-  }
-  int arrowMovesSince(std::size_t mark) {
-    int n = 0;
-    for (const auto& e : p.since(mark))
-      if (e["event"] == "log" && e["text"] == "in down arrow") ++n;
-    return n;
-  }
+  int arrowMovesSince(std::size_t mark) { return logsSince(mark, "in down arrow"); }
 
   // The roads through the station, each from where the last one ends.
   void openTheOven() { ASSERT_TRUE(press("door")); }
@@ -125,8 +96,6 @@ class CupBaking : public ::testing::Test {
     playToBaked();
     ASSERT_TRUE(press("door"));
   }
-
-  TestPlayer p;
 };
 
 TEST_F(CupBaking, OpensBehindTheLoadingPanelWhichFillsShowsInterstitialTwoAndGoes) {

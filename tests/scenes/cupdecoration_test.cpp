@@ -64,10 +64,6 @@ class CupDecoration : public DecorationStation {
     decorate(kSprinkles, 1);
   }
 
-  long logsSince(std::size_t mark, const std::string& text) {
-    const auto lines = traceSince(p, mark, "log", "text");
-    return std::count(lines.begin(), lines.end(), text);
-  }
   bool nextOffScreen() { return where(p, "Next").x > 5.33f + 0.9f; }
 };
 
@@ -76,7 +72,7 @@ TEST_F(CupDecoration, StartsWithPlainCupcakesAConfettiGreetingAndBothCreamButton
   EXPECT_EQ(GameManager::Instance().fruitl, 0);
   EXPECT_EQ(GameManager::Instance().sprinklel, 0);
   EXPECT_EQ(burstsSince(0), (std::vector<std::string>{"purple"}));
-  EXPECT_TRUE(soundsSince(0).empty());
+  EXPECT_TRUE(clipsSince(0).empty());
   EXPECT_TRUE(openBars().empty());
   for (const char* layer : kLayers) EXPECT_FLOAT_EQ(alphaOf(p, layer), 0.0f) << layer;
   // Either cream comes first; the fruit and the sprinkles wait.
@@ -103,7 +99,7 @@ TEST_F(CupDecoration, PlaysThroughFromCreamToNext) {
   mark = p.mark();
   ASSERT_TRUE(pressChoice(kSwirls, 2));
   EXPECT_EQ(burstsSince(mark), (std::vector<std::string>{"yellow"}));
-  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"click", "amazing"}));
+  EXPECT_EQ(clipsSince(mark), (std::vector<std::string>{"click", "amazing"}));
   EXPECT_EQ(GameManager::Instance().saucel, 2);
   for (const char* layer : kSwirls.layers) {
     EXPECT_FLOAT_EQ(alphaOf(p, layer), 1.0f) << layer;
@@ -125,7 +121,7 @@ TEST_F(CupDecoration, PlaysThroughFromCreamToNext) {
   mark = p.mark();
   ASSERT_TRUE(pressChoice(kFruit, 3));
   EXPECT_EQ(burstsSince(mark), (std::vector<std::string>{"red"}));
-  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"click", "hurrah"}));
+  EXPECT_EQ(clipsSince(mark), (std::vector<std::string>{"click", "hurrah"}));
   EXPECT_EQ(GameManager::Instance().fruitl, 3);
   for (const char* layer : kFruit.layers) {
     EXPECT_FLOAT_EQ(alphaOf(p, layer), 1.0f) << layer;
@@ -146,7 +142,7 @@ TEST_F(CupDecoration, PlaysThroughFromCreamToNext) {
   ASSERT_TRUE(p.waitUntil([&] { return GameManager::Instance().sprinklel != 0; }, 1.0));
   const double chosen = p.engine().time().game;
   EXPECT_EQ(burstsSince(mark), (std::vector<std::string>{"yellow", "d1", "d2"}));
-  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"click", "rbest"}));
+  EXPECT_EQ(clipsSince(mark), (std::vector<std::string>{"click", "rbest"}));
   EXPECT_EQ(GameManager::Instance().sprinklel, 3);
   for (const char* layer : kSprinkles.layers) {
     EXPECT_FLOAT_EQ(alphaOf(p, layer), 1.0f) << layer;
@@ -196,7 +192,7 @@ TEST_F(CupDecoration, FruitAndSprinklesWaitForTheirTurn) {
   ASSERT_TRUE(press("btn4"));
   EXPECT_TRUE(openBars().empty());
   EXPECT_TRUE(burstsSince(mark).empty());
-  EXPECT_TRUE(soundsSince(mark).empty());  // not even the button's click
+  EXPECT_TRUE(clipsSince(mark).empty());  // not even the button's click
   decorate(kSwirls, 1);
   // The sprinkles still wait for a fruit.
   mark = p.mark();
@@ -307,7 +303,7 @@ TEST_F(CupDecoration, EverySprinkleChoiceBringsNextAgainWithItsCheer) {
   const auto mark = p.mark();
   ASSERT_TRUE(pressChoice(kSprinkles, 4));
   EXPECT_EQ(burstsSince(mark), (std::vector<std::string>{"yellow", "d1", "d2"}));
-  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"click", "rbest"}));
+  EXPECT_EQ(clipsSince(mark), (std::vector<std::string>{"click", "rbest"}));
   EXPECT_EQ(GameManager::Instance().sprinklel, 4);
   EXPECT_EQ(spriteOf("sprinklez"), "sprinkle (4)");
   p.wait(2.0);
@@ -333,7 +329,7 @@ TEST_F(CupDecoration, EachBarShowsAloneAndOnlyTheSecondCreamBarLogsEachTime) {
     send("changebar", c.n);
     EXPECT_EQ(openBars(), c.open);
     EXPECT_TRUE(burstsSince(mark).empty());
-    EXPECT_TRUE(soundsSince(mark).empty());
+    EXPECT_TRUE(clipsSince(mark).empty());
     EXPECT_EQ(logsSince(mark, "3rd wala"), c.logged);
   }
   // A hidden bar's choices take no taps: where a cream sat, a tap now finds nothing.
@@ -341,7 +337,7 @@ TEST_F(CupDecoration, EachBarShowsAloneAndOnlyTheSecondCreamBarLogsEachTime) {
   auto mark = p.mark();
   ASSERT_TRUE(p.tap(seat.x, seat.y));
   p.wait(0.25);
-  EXPECT_TRUE(soundsSince(mark).empty());
+  EXPECT_TRUE(clipsSince(mark).empty());
   EXPECT_TRUE(burstsSince(mark).empty());
   EXPECT_EQ(GameManager::Instance().saucel, 1);
   // The child's own taps on the second cream button log it too.
@@ -379,7 +375,7 @@ TEST_F(CupDecoration, ChoicesOutsideTheTablesKeepTheLastRealChoiceButStillCheer)
     std::vector<std::string> bursts{c.kind->burst};
     if (c.kind == &kSprinkles) bursts.insert(bursts.end(), {"d1", "d2"});
     EXPECT_EQ(burstsSince(mark), bursts);
-    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{c.kind->sound}));
+    EXPECT_EQ(clipsSince(mark), (std::vector<std::string>{c.kind->sound}));
     EXPECT_EQ(GameManager::Instance().*(c.kind->stored), c.stored);
     for (const char* layer : c.kind->layers) {
       EXPECT_EQ(spriteOf(layer), c.sprite) << layer;
@@ -407,7 +403,7 @@ TEST_F(CupDecoration, ChoicesOutsideTheTablesStillShowTheLayersAndGuideOnward) {
     const auto mark = p.mark();
     send(c.step, c.n);
     EXPECT_EQ(burstsSince(mark).front(), c.kind->burst);
-    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{c.kind->sound}));
+    EXPECT_EQ(clipsSince(mark), (std::vector<std::string>{c.kind->sound}));
     EXPECT_EQ(GameManager::Instance().*(c.kind->stored), 0);
     // The layers show the scene's own pictures: a cupcake is never left half dressed.
     for (const char* layer : c.kind->layers) EXPECT_FLOAT_EQ(alphaOf(p, layer), 1.0f) << layer;

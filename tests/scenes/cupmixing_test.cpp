@@ -14,7 +14,7 @@ namespace {
 constexpr float kOverBowlX = -0.35f;
 constexpr float kOverBowlY = 0.4f;
 
-class CupMixing : public ::testing::Test {
+class CupMixing : public StationTest {
  protected:
   void SetUp() override { ASSERT_TRUE(p.load("cupmixing")); }
 
@@ -30,8 +30,6 @@ class CupMixing : public ::testing::Test {
   }
   float heap() { return p.object("items")->localScale().y; }
   cupmixing& controller() { return p.object("Cupmixing")->require<cupmixing>(); }
-
-  TestPlayer p;
 };
 
 TEST_F(CupMixing, HeldLowOverTheBowlNothingPours) {

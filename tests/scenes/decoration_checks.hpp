@@ -31,18 +31,12 @@ struct DecorationKind {
   int GameManager::*stored;
 };
 
-class DecorationStation : public ::testing::Test {
+class DecorationStation : public StationTest {
  protected:
   // The station's controller object and its bars.
   DecorationStation(std::string controller, std::vector<std::string> bars)
       : controller_(std::move(controller)), bars_(std::move(bars)) {}
 
-  // A tap and the button's own press animation, after which its message has gone out.
-  bool press(const std::string& button) {
-    const bool ok = p.tap(button);
-    p.wait(0.25);
-    return ok;
-  }
   bool pressChoice(const DecorationKind& k, int n) { return press(k.choice + std::to_string(n)); }
   // Opens the kind's bar and picks choice n, as the child does.
   void decorate(const DecorationKind& k, int n) {
@@ -99,12 +93,6 @@ class DecorationStation : public ::testing::Test {
     return out;
   }
   std::string spriteOf(const std::string& name) { return p.object(name)->require<Sprite>().sprite; }
-  std::vector<std::string> burstsSince(std::size_t mark) {
-    return traceSince(p, mark, "particles", "emitter");
-  }
-  std::vector<std::string> soundsSince(std::size_t mark) {
-    return traceSince(p, mark, "sound", "clip");
-  }
   bool soundSince(std::size_t mark, const std::string& clip) { return soundedSince(p, mark, clip); }
   // Sends a step straight to the controller, as no button of the scene can.
   void send(const std::string& step, int n) {
@@ -129,8 +117,6 @@ class DecorationStation : public ::testing::Test {
   void expectNoErrors() {
     EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
   }
-
-  TestPlayer p;
 
  private:
   std::string controller_;

@@ -47,11 +47,6 @@ bool draggable(TestPlayer& p, const std::string& name) {
   return p.object(name)->get<donutb_drag>() != nullptr;
 }
 
-bool colliderOn(TestPlayer& p, const std::string& name) {
-  const auto* box = p.object(name)->get<BoxCollider>();
-  return box && box->enabled();
-}
-
 ParticleEmitter& emitter(TestPlayer& p, const std::string& name) {
   return p.object(name)->require<ParticleEmitter>();
 }
@@ -139,11 +134,10 @@ double whenLogged(TestPlayer& p, std::size_t mark, const std::string& line) {
   return 0.0;
 }
 
-class Frying : public ::testing::Test {
+class Frying : public StationTest {
  protected:
   void SetUp() override { ASSERT_TRUE(p.load("donutbaking")); }
   void TearDown() override { EXPECT_EQ(unexpectedErrors(p), std::vector<std::string>{}); }
-  TestPlayer p;
 };
 
 TEST(FryingStart, ResetsTheCountAndTheFlagAndBringsThePurpleBurst) {
@@ -167,7 +161,7 @@ TEST_F(Frying, StartsWithTheStoveOffTheArrowOnTheSwitchAndNothingToCarry) {
     EXPECT_TRUE(at(p, d.name, d.rest.x, d.rest.y, 1e-5f));
     EXPECT_FLOAT_EQ(alphaOf(p, d.name), 1.0f);
     EXPECT_FLOAT_EQ(alphaOf(p, d.friedSide), 0.0f);
-    EXPECT_FALSE(colliderOn(p, d.area));
+    EXPECT_FALSE(colliderOn(d.area));
     EXPECT_EQ(p.object(d.area)->tag(), "change");
     EXPECT_FALSE(draggable(p, d.name));
   }
@@ -197,7 +191,7 @@ TEST_F(Frying, TheSwitchLightsTheStoveSteamsAndOffersTheFirstDonut) {
   EXPECT_FLOAT_EQ(alphaOf(p, "onbtn"), 0.0f);
   EXPECT_FLOAT_EQ(alphaOf(p, "offbtn"), 1.0f);
   EXPECT_FALSE(buttonEnabled(p, "onbtn"));
-  EXPECT_FALSE(colliderOn(p, "onbtn"));
+  EXPECT_FALSE(colliderOn("onbtn"));
   EXPECT_FLOAT_EQ(alphaOf(p, "Arrow1"), 0.0f);
   EXPECT_TRUE(emitter(p, "Steam").isEmitting());
   EXPECT_TRUE(emitter(p, "Steam1").isEmitting());
@@ -257,7 +251,7 @@ TEST_F(Frying, EachDonutDropsIntoThePanWithTheFingerDownAndGlidesToItsPlace) {
     EXPECT_EQ(order(p, d.name), 7);
     EXPECT_FLOAT_EQ(alphaOf(p, "Arrow1"), 0.0f);
     EXPECT_FALSE(draggable(p, d.name));
-    EXPECT_TRUE(colliderOn(p, d.name));
+    EXPECT_TRUE(colliderOn(d.name));
     EXPECT_TRUE(burst(p, mark, "bubbles"));
     // The finger goes on and lets go somewhere else: the donut stays, nothing sounds.
     ASSERT_TRUE(p.moveTo(kAbovePan.x, kAbovePan.y, 0.1));
@@ -360,9 +354,9 @@ TEST_F(Frying, TheDonutsFryFiveSecondsBeforeTheSpatulaComesAndOpensTheFirstFlip)
   EXPECT_TRUE(pulsing(p, "donut1"));  // the first to flip pulses again
   EXPECT_FALSE(pulsing(p, "donut2"));
   EXPECT_FALSE(pulsing(p, "donut3"));
-  EXPECT_TRUE(colliderOn(p, "box1"));
-  EXPECT_FALSE(colliderOn(p, "box2"));
-  EXPECT_FALSE(colliderOn(p, "box3"));
+  EXPECT_TRUE(colliderOn("box1"));
+  EXPECT_FALSE(colliderOn("box2"));
+  EXPECT_FALSE(colliderOn("box3"));
   EXPECT_EQ(GameManager::Instance().mcount, 0);
 }
 
@@ -431,10 +425,10 @@ TEST_F(Frying, EachSweepFlipsTheNextDonutCountsItAndOpensTheOneAfter) {
     EXPECT_GE(logged(p, mark, "trigger exit"), 1);
     EXPECT_EQ(logged(p, mark, f.exitLine), 1);
     EXPECT_EQ(order(p, "spoon"), 14);
-    EXPECT_FALSE(colliderOn(p, f.donut.area));
+    EXPECT_FALSE(colliderOn(f.donut.area));
     EXPECT_FALSE(pulsing(p, f.donut.name));
     if (*f.nextDonut) {
-      EXPECT_TRUE(colliderOn(p, f.nextArea));
+      EXPECT_TRUE(colliderOn(f.nextArea));
       EXPECT_TRUE(pulsing(p, f.nextDonut));
       EXPECT_TRUE(draggable(p, "spoon"));
     }
@@ -534,7 +528,7 @@ TEST_F(Frying, AfterTheLastFlipTheSpatulaIsTakenMidDragAndTheNextButtonLeadsOn) 
   EXPECT_TRUE(burst(p, mark, "d1"));
   EXPECT_TRUE(burst(p, mark, "d2"));
   EXPECT_FLOAT_EQ(alphaOf(p, "Arrow1"), 0.0f);
-  EXPECT_TRUE(colliderOn(p, "offbtn"));
+  EXPECT_TRUE(colliderOn("offbtn"));
   EXPECT_FALSE(buttonEnabled(p, "onbtn"));
   EXPECT_FALSE(buttonEnabled(p, "offbtn"));
   EXPECT_FALSE(draggable(p, "spoon"));
@@ -577,7 +571,7 @@ TEST_F(Frying, TheOffStepPutsTheStoveOutForGood) {
   EXPECT_FALSE(emitter(p, "Steam").isEmitting());
   EXPECT_FALSE(emitter(p, "Steam1").isEmitting());
   EXPECT_FALSE(buttonEnabled(p, "offbtn"));
-  EXPECT_FALSE(colliderOn(p, "offbtn"));
+  EXPECT_FALSE(colliderOn("offbtn"));
   // The on switch stays off.
   ASSERT_TRUE(p.tap("onbtn"));
   p.wait(0.3);

@@ -24,7 +24,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr Vec2 kBowlRest{-4.224453f, -1.586309f};
 constexpr Vec2 kCutterRest{2.78f, -0.32f};
 
-class DonutCutting : public ::testing::Test {
+class DonutCutting : public StationTest {
  protected:
   void SetUp() override {
     GameManager::Instance().donutcount = 3;  // what a finished pass leaves behind
@@ -75,8 +75,6 @@ class DonutCutting : public ::testing::Test {
     p.wait(1.6);  // the cutter slides in
     ASSERT_TRUE(at(p, "cutter", kCutterRest.x, kCutterRest.y, 1e-3f));
   }
-
-  TestPlayer p;
 };
 
 TEST_F(DonutCutting, OpensBehindTheLoadingPanelWhichFillsShowsInterstitialThreeAndGoes) {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "cue_checks.hpp"
+#include "levels/common/mixing_ingredient_drag.hpp"
 #include "levels/donut/donutmixing.hpp"
-#include "levels/donut/mixing_ingredient_drag.hpp"
 #include "platform/audio/sound_source.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/sprite_animator.hpp"
@@ -18,7 +18,7 @@ namespace {
 constexpr float kBowlX = -0.35f;
 constexpr float kBowlY = -0.4f;
 
-class DonutMixing : public ::testing::Test {
+class DonutMixing : public StationTest {
  protected:
   void SetUp() override { ASSERT_TRUE(p.load("donutmixing")); }
 
@@ -26,7 +26,6 @@ class DonutMixing : public ::testing::Test {
     GameObject* o = p.object(name);
     return o && o->get<donut_drag>() != nullptr;
   }
-  bool hasCollider(const std::string& name) { return p.object(name)->get<BoxCollider>(); }
   bool emitted(const std::string& emitter, std::size_t mark) {
     return burstSince(p, mark, emitter);
   }
@@ -48,8 +47,6 @@ class DonutMixing : public ::testing::Test {
     ASSERT_TRUE(p.waitUntil([&] { return at(p, name, x, y, 1e-3f); }, 10.0)) << name;
   }
   donutmixing& controller() { return p.object("Donutmixing")->require<donutmixing>(); }
-
-  TestPlayer p;
 };
 
 TEST_F(DonutMixing, StartsWithTheSaltOfferedAndTheArrowHidden) {
@@ -359,62 +356,43 @@ TEST_F(DonutMixing, DishesAndBeaterTakenWhileTheySlideInStayWhereTheyAreDropped)
   EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
 }
 
-// The rule tables of both batter stations: drop areas, their strict bounds, the steps they call
-// and which drops keep their collider.
-TEST(MixingIngredientDrag, RuleTablesOfBothStations) {
-  struct Case {
-    const char* name;
+// What must hold of every row of both batter stations' rule tables, whatever its numbers: a rest
+// place outside the row's drop area (so a press alone never pours and a release never lands in the
+// bowl), strict bounds, and a step that the station's controller answers (so a drop never falls
+// on a step the controller does not have). The donut station carries the bottle but never pours
+// it, and the cupcake station has no dishes.
+TEST(MixingIngredientDrag, EveryRuleRestsOutsideItsAreaAndNamesAStepItsStationAnswers) {
+  struct Station {
+    const char* scene;
+    const char* controller;
     std::span<const IngredientRule> table;
-    DropArea area;
-    const char* step;
-    bool keepsCollider;
   };
-  const auto donut = donut_drag::table();
-  const auto cup = mixing_drag::table();
-  const Case cases[] = {
-      {"salt", donut, {-2.21f, 1.53f, -2.21f, 1.68f}, "saltwork", false},
-      {"milk", donut, {-2.21f, 1.53f, -2.21f, 1.68f}, "milkwork", false},
-      {"flour", donut, {-2.21f, 1.53f, -2.21f, 1.68f}, "flourwork", false},
-      {"egg", donut, {-2.21f, 1.53f, -2.21f, 1.68f}, "eggwork", false},
-      {"sugarbowl", donut, {-2.21f, 1.53f, -2.5f, 1.68f}, "sugarwork", false},
-      {"meltedbutter", donut, {-2.21f, 1.53f, -2.5f, 1.68f}, "butterwork", false},
-      {"beater", donut, {-2.21f, 1.53f, -2.21f, 1.68f}, "onbtn", true},
-      {"salt", cup, {-1.28f, 1.53f, -0.26f, 1.68f}, "saltwork", false},
-      {"milk", cup, {-1.28f, 1.53f, -0.26f, 1.68f}, "milkwork", false},
-      {"flour", cup, {-1.28f, 1.53f, -0.26f, 1.68f}, "flourwork", false},
-      {"bottel", cup, {-1.28f, 1.53f, -0.26f, 1.68f}, "bottelwork", false},
-      {"egg", cup, {-2.03f, 1.53f, -2.27f, 1.68f}, "eggwork", false},
-      {"beater", cup, {-2.03f, 1.53f, -2.27f, 1.68f}, "onbtn", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + (c.table.data() == donut.data() ? " (donut)" : " (cup)"));
-    const IngredientRule* rule = nullptr;
-    for (const auto& r : c.table)
-      if (r.name == c.name) rule = &r;
-    ASSERT_NE(rule, nullptr);
-    ASSERT_TRUE(rule->area.has_value());
-    EXPECT_EQ(rule->step, c.step);
-    EXPECT_EQ(rule->keepsCollider, c.keepsCollider);
-    const DropArea& a = *rule->area;
-    EXPECT_FLOAT_EQ(a.left, c.area.left);
-    EXPECT_FLOAT_EQ(a.right, c.area.right);
-    EXPECT_FLOAT_EQ(a.bottom, c.area.bottom);
-    EXPECT_FLOAT_EQ(a.top, c.area.top);
-    // A point on a bound is outside; just inside is in.
-    const float midY = (c.area.bottom + c.area.top) / 2;
-    EXPECT_FALSE(a.contains({c.area.right, midY}));
-    EXPECT_TRUE(a.contains({c.area.right - 0.01f, midY}));
-    EXPECT_FALSE(a.contains({c.area.left, midY}));
-    // Every rest place lies outside the area: a press alone never pours.
-    EXPECT_FALSE(a.contains(rule->rest));
-  }
-  // The donut station carries a bottle but never pours it; the cup station has no dishes.
-  for (const auto& r : donut) {
-    if (r.name == "bottel") {
-      EXPECT_FALSE(r.area.has_value());
+  const Station stations[] = {{"donutmixing", "Donutmixing", donut_drag::table()},
+                              {"cupmixing", "Cupmixing", mixing_drag::table()}};
+  for (const Station& st : stations) {
+    SCOPED_TRACE(st.scene);
+    TestPlayer p;
+    ASSERT_TRUE(p.load(st.scene));
+    GameObject& controller = *p.object(st.controller);
+    int pours = 0;
+    for (const IngredientRule& rule : st.table) {
+      SCOPED_TRACE(std::string(rule.name));
+      if (!rule.area) continue;
+      ++pours;
+      const DropArea& a = *rule.area;
+      EXPECT_FALSE(a.contains(rule.rest));
+      // A point on a bound is outside; just inside is in.
+      const float midY = (a.bottom + a.top) / 2;
+      EXPECT_FALSE(a.contains({a.right, midY}));
+      EXPECT_TRUE(a.contains({a.right - 0.01f, midY}));
+      EXPECT_FALSE(a.contains({a.left, midY}));
+      EXPECT_TRUE(p.engine().send(controller, rule.step)) << rule.step;
     }
+    EXPECT_GT(pours, 0);
   }
-  for (const auto& r : cup) EXPECT_NE(r.name, "sugarbowl");
+  for (const auto& r : donut_drag::table())
+    EXPECT_TRUE(r.name != "bottel" || !r.area.has_value()) << "the donut's bottle pours";
+  for (const auto& r : mixing_drag::table()) EXPECT_NE(r.name, "sugarbowl");
 }
 
 // The bowl shows what went in: each pour shows its own layer in the bowl (the salt's little heap,

@@ -97,18 +97,13 @@ constexpr EndButton kEndButtons[] = {
     {"replay", {1.439309f, -0.85f}, 3.2},
 };
 
-class FinalScene : public ::testing::Test {
+class FinalScene : public StationTest {
  protected:
   void SetUp() override { ASSERT_TRUE(p.load("finalscene")); }
 
   bool hasDrag(const std::string& name) {
     GameObject* o = p.object(name);
     return o && o->get<final_drag>() != nullptr;
-  }
-  // Whether the object still has its box collider, and whether it is switched on.
-  bool hasCollider(const std::string& name) { return p.probe(name).contains("collider_enabled"); }
-  bool colliderOn(const std::string& name) {
-    return p.probe(name).value("collider_enabled", false);
   }
   int order(const std::string& name) { return p.object(name)->require<Sprite>().sortingOrder; }
   std::string picture(const std::string& name) { return p.object(name)->require<Sprite>().sprite; }
@@ -126,12 +121,7 @@ class FinalScene : public ::testing::Test {
     return std::abs(a.x - target.x) < 1e-4f && a.y <= target.y + 1e-4f &&
            a.y >= target.y - 0.2f - 1e-4f;
   }
-  int arrowMovesSince(std::size_t mark) {
-    int n = 0;
-    for (const auto& text : traceSince(p, mark, "log", "text"))
-      if (text == "in down arrow") ++n;
-    return n;
-  }
+  int arrowMovesSince(std::size_t mark) { return logsSince(mark, "in down arrow"); }
 
   // Presses the treat where it is grabbed (its collider's centre) and leads the finger so that
   // the treat comes to (x, y); the finger stays down.
@@ -147,8 +137,6 @@ class FinalScene : public ::testing::Test {
       ASSERT_FALSE(hasCollider(t.eater)) << t.treat << " was not eaten";
     }
   }
-
-  TestPlayer p;
 };
 
 // A tap on the treat whose turn it is shows where it goes: it slides toward its eater and back,

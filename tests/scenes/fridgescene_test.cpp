@@ -32,50 +32,22 @@ using ::testing::Not;
 constexpr float kShelfX = 1.712672f, kShelfY = 0.8571721f;
 constexpr float kTableX = -2.53f, kTableY = -1.66f;
 
-class Fridge : public ::testing::Test {
+class Fridge : public StationTest {
  protected:
   void SetUp() override { ASSERT_TRUE(p.load("fridgescene")); }
 
-  // A tap on a button, and the button's own press animation before its message arrives.
-  bool press(const std::string& button) {
-    const bool ok = p.tap(button);
-    p.wait(0.25);
-    return ok;
-  }
   std::array<int, 3> bowlOrders() {
     std::array<int, 3> out{};
     const char* names[] = {"bowl", "material", "bfront"};
     for (int i = 0; i < 3; ++i) out[i] = p.object(names[i])->require<Sprite>().sortingOrder;
     return out;
   }
-  bool shown(const std::string& name) { return alphaOf(p, name) == 1.0f; }
-  bool hidden(const std::string& name) { return alphaOf(p, name) == 0.0f; }
+  // Every object these tests ask about keeps its collider.
   bool colliderOn(const std::string& name) {
-    const auto probe = p.probe(name);
-    EXPECT_TRUE(probe.contains("collider_enabled")) << name << " has no collider";
-    return probe.value("collider_enabled", false);
+    EXPECT_TRUE(hasCollider(name)) << name << " has no collider";
+    return StationTest::colliderOn(name);
   }
   bool chilled() const { return GameManager::Instance().bakeddonet; }
-
-  // Sound sources played and emitters burst since a mark in the trace.
-  std::vector<std::string> soundsSince(std::size_t mark) {
-    std::vector<std::string> out;
-    for (const auto& e : p.since(mark))
-      if (e["event"] == "sound") out.push_back(e["source"]);
-    return out;
-  }
-  std::vector<std::string> burstsSince(std::size_t mark) {
-    std::vector<std::string> out;
-    for (const auto& e : p.since(mark))
-      if (e["event"] == "particles") out.push_back(e["emitter"]);
-    return out;
-  }
-  int logsSince(std::size_t mark, const std::string& text) {
-    int n = 0;
-    for (const auto& e : p.since(mark))
-      if (e["event"] == "log" && e["text"] == text) ++n;
-    return n;
-  }
 
   // The normal road up to the open, chilled fridge: door open, bowl in, door shut, the clock
   // runs out and slides away, door open again.
@@ -89,8 +61,6 @@ class Fridge : public ::testing::Test {
     p.frame();  // showindi
     ASSERT_TRUE(press("closedoor"));
   }
-
-  TestPlayer p;
 };
 
 TEST_F(Fridge, OpensWithTheDoorShutTheBowlOnTheTableAndOnlyTheDoorToTap) {

@@ -34,13 +34,6 @@ void intro(TestPlayer& p) {
   p.wait(6.0);
 }
 
-// A tap, and the button's own press animation.
-bool press(TestPlayer& p, const std::string& button) {
-  const bool ok = p.tap(button);
-  p.wait(0.25);
-  return ok;
-}
-
 // The party at the end, fed as a child feeds it, until its end buttons have landed.
 void feedTheParty(TestPlayer& p) {
   struct Turn {

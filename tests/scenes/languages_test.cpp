@@ -87,11 +87,6 @@ class Language : public ::testing::TestWithParam<std::string> {
     EXPECT_EQ(drawn(p, name), catalogue.translate(english));
     EXPECT_NE(drawn(p, name), english);
   }
-  bool press(const std::string& button) {
-    const bool ok = p.tap(button);
-    p.wait(0.25);
-    return ok;
-  }
   TestPlayer p;
   Translations catalogue;
 };
@@ -108,11 +103,11 @@ TEST_P(Language, TheCornerAndTheQuestionsSpeakTheFamilysLanguage) {
     for (const GameObject* child : o.children()) noText(*child);
   };
   noText(*p.find("ExitDialog"));
-  ASSERT_TRUE(press("BtnNo"));
+  ASSERT_TRUE(press(p, "BtnNo"));
   p.wait(0.4);
 
   // The corner: its heading, the privacy notice and the switches, as they change.
-  ASSERT_TRUE(press("privacybtn"));
+  ASSERT_TRUE(press(p, "privacybtn"));
   expectTranslated("gate_heading", "Ask a grown-up");
   ASSERT_TRUE(answerGate(p));
   expectTranslated("privacy_heading", "For grown-ups");
@@ -120,14 +115,14 @@ TEST_P(Language, TheCornerAndTheQuestionsSpeakTheFamilysLanguage) {
   expectTranslated("label_music", "Music on");
   expectTranslated("label_sounds", "Sounds on");
   expectTranslated("label_restart", "Start again");
-  ASSERT_TRUE(press("switch_music"));
-  ASSERT_TRUE(press("switch_sounds"));
+  ASSERT_TRUE(press(p, "switch_music"));
+  ASSERT_TRUE(press(p, "switch_sounds"));
   expectTranslated("label_music", "Music off");
   expectTranslated("label_sounds", "Sounds off");
-  ASSERT_TRUE(press("switch_restart"));
+  ASSERT_TRUE(press(p, "switch_restart"));
   expectTranslated("restart_heading", "Start again?");
   expectTranslated("restart_text", "Levels 2 and 3 will be locked again.");
-  ASSERT_TRUE(press("restart_yes"));
+  ASSERT_TRUE(press(p, "restart_yes"));
   expectTranslated("label_restart", "Levels 2 and 3 locked");
   EXPECT_FALSE(p.hasError(""));
 }

@@ -22,7 +22,7 @@
 namespace bake {
 namespace {
 
-class MainMenu : public ::testing::Test {
+class MainMenu : public StationTest {
  protected:
   void SetUp() override { ASSERT_TRUE(p.load("mainmenu")); }
   // Plays the intro until every button is in place.
@@ -37,13 +37,6 @@ class MainMenu : public ::testing::Test {
       if (e["call"] == "interstitial" && e["placement"] == placement) return true;
     return false;
   }
-  // A tap, and the button's own press animation (up and down, then the message).
-  bool press(const std::string& button) {
-    const bool ok = p.tap(button);
-    p.wait(0.25);
-    return ok;
-  }
-  TestPlayer p;
 };
 
 TEST_F(MainMenu, IntroBringsCashierTitlePlayAndRateInThatOrder) {

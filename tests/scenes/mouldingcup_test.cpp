@@ -70,7 +70,7 @@ bool moving(TestPlayer& p, const std::string& name) {
   return p.engine().system<TweenRunner>().hasTweens(*p.object(name));
 }
 
-class Moulding : public ::testing::Test {
+class Moulding : public StationTest {
  protected:
   void SetUp() override { ASSERT_TRUE(p.load("mouldingcup")); }
   void TearDown() override { EXPECT_EQ(unexpectedErrors(), std::vector<std::string>{}); }
@@ -93,8 +93,6 @@ class Moulding : public ::testing::Test {
     for (int i = 0; i < 3; ++i) out[i] = p.object(parts[i])->require<Sprite>().sortingOrder;
     return out;
   }
-  bool shown(const std::string& name) { return alphaOf(p, name) == 1.0f; }
-  bool hidden(const std::string& name) { return alphaOf(p, name) == 0.0f; }
   SpriteAnimator& pour() { return p.object("smaterial")->require<SpriteAnimator>(); }
   std::string batterPicture() { return p.object("smaterial")->require<Sprite>().sprite; }
   double now() { return p.engine().time().game; }
@@ -151,7 +149,6 @@ class Moulding : public ::testing::Test {
     }
   }
 
-  TestPlayer p;
   Vec2 grab_{};
 };
 
@@ -545,20 +542,11 @@ float cupX(int n) {
   return -3.5f + 1.3f * static_cast<float>(n - 1);
 }
 
-class SpoonTrigger : public ::testing::Test {
+class SpoonTrigger : public StationTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(p.loadFile(fixtureSceneFolder() / "moulding_spoon_trigger.json"));
     ASSERT_TRUE(p.waitUntil([&] { return !moving(p, "spoon"); }, 3.0));
-  }
-  bool colliderOn(const std::string& name) {
-    return p.object(name)->require<BoxCollider>().enabled();
-  }
-  int logged(std::size_t mark, const std::string& line) {
-    int n = 0;
-    for (const auto& text : traceSince(p, mark, "log", "text"))
-      if (text == line) ++n;
-    return n;
   }
   // The spoon is held at its centre; the paths keep clear of the station's drop areas.
   void toBatter() { ASSERT_TRUE(p.moveTo(kBatter.x, kBatter.y, 0.3)); }
@@ -569,8 +557,6 @@ class SpoonTrigger : public ::testing::Test {
     ASSERT_TRUE(p.moveTo(cupX(n) + shortOf, kCupRowY, 0.3));
   }
   float turn() { return p.object("spoon")->rotation(); }
-
-  TestPlayer p;
 };
 
 TEST_F(SpoonTrigger, EachScoopCountsMovesTheCupsArrowAndOpensTheNextCup) {
@@ -597,7 +583,7 @@ TEST_F(SpoonTrigger, EachScoopCountsMovesTheCupsArrowAndOpensTheNextCup) {
     ASSERT_TRUE(p.press("spoon"));
     toBatter();
     EXPECT_EQ(gm().mcount, s.count);
-    EXPECT_EQ(logged(mark, "in down arrow"), s.arrowMoves ? 1 : 0);
+    EXPECT_EQ(logsSince(mark, "in down arrow"), s.arrowMoves ? 1 : 0);
     EXPECT_FLOAT_EQ(alphaOf(p, "Arrow1"), 1.0f);
     EXPECT_FLOAT_EQ(alphaOf(p, "Arrow"), 0.0f);
     EXPECT_FLOAT_EQ(alphaOf(p, "smaterial"), 1.0f);
@@ -615,8 +601,8 @@ TEST_F(SpoonTrigger, EachScoopCountsMovesTheCupsArrowAndOpensTheNextCup) {
     mark = p.mark();
     ASSERT_TRUE(p.release());
     p.frames(2);
-    EXPECT_EQ(logged(mark, "trigger exit"), 1);
-    EXPECT_EQ(logged(mark, "trigger exit2"), 1);
+    EXPECT_EQ(logsSince(mark, "trigger exit"), 1);
+    EXPECT_EQ(logsSince(mark, "trigger exit2"), 1);
     EXPECT_FLOAT_EQ(alphaOf(p, "Arrow1"), 1.0f);  // it still shows the way to the cups
     p.wait(0.6);
     EXPECT_FLOAT_EQ(turn(), 0.0f);
@@ -641,11 +627,11 @@ TEST_F(SpoonTrigger, ACupThatIsOpenTakesTheBatterAndShutsAgain) {
   EXPECT_FLOAT_EQ(alphaOf(p, "smaterial"), 0.0f);
   EXPECT_FALSE(colliderOn("band1"));
   EXPECT_TRUE(colliderOn("box1"));
-  EXPECT_EQ(logged(mark, "trigger exit1"), 0);
+  EXPECT_EQ(logsSince(mark, "trigger exit1"), 0);
   // Its collider switched off, the cup is left at once: the arrow hides, "box1" shuts again and
   // the spoon turns back.
   p.frame();
-  EXPECT_EQ(logged(mark, "trigger exit1"), 1);
+  EXPECT_EQ(logsSince(mark, "trigger exit1"), 1);
   EXPECT_FLOAT_EQ(alphaOf(p, "Arrow1"), 0.0f);
   EXPECT_FALSE(colliderOn("box1"));
   p.wait(0.6);
@@ -656,9 +642,9 @@ TEST_F(SpoonTrigger, ACupThatIsOpenTakesTheBatterAndShutsAgain) {
   ASSERT_TRUE(p.moveTo(4.4f, 0.3f, 0.4));
   ASSERT_TRUE(p.moveTo(4.4f, 1.5f, 0.3));
   EXPECT_FLOAT_EQ(alphaOf(p, "band2"), 0.0f);
-  EXPECT_EQ(logged(later, "trigger exit"), 1);
-  EXPECT_EQ(logged(later, "trigger exit1"), 0);
-  EXPECT_EQ(logged(later, "trigger exit2"), 0);
+  EXPECT_EQ(logsSince(later, "trigger exit"), 1);
+  EXPECT_EQ(logsSince(later, "trigger exit1"), 0);
+  EXPECT_EQ(logsSince(later, "trigger exit2"), 0);
   EXPECT_EQ(gm().mcount, 1);
   ASSERT_TRUE(p.release());
 }

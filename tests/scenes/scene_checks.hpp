@@ -66,6 +66,35 @@ inline bool burstSince(TestPlayer& p, std::size_t mark, const std::string& emitt
   return std::find(emitters.begin(), emitters.end(), emitter) != emitters.end();
 }
 
+// A tap on a button, and the button's own press animation (up and down, then its message).
+inline bool press(TestPlayer& p, const std::string& button) {
+  const bool ok = p.tap(button);
+  p.wait(0.25);
+  return ok;
+}
+
+// Whether the object's sprite is fully shown, or fully see-through.
+inline bool shown(TestPlayer& p, const std::string& name) {
+  return alphaOf(p, name) == 1.0f;
+}
+inline bool hidden(TestPlayer& p, const std::string& name) {
+  return alphaOf(p, name) == 0.0f;
+}
+
+// Whether the object still has its box collider, and whether it has one switched on.
+inline bool hasCollider(TestPlayer& p, const std::string& name) {
+  return p.probe(name).contains("collider_enabled");
+}
+inline bool colliderOn(TestPlayer& p, const std::string& name) {
+  return p.probe(name).value("collider_enabled", false);
+}
+
+// How many log lines of exactly that text came since `mark`.
+inline int logsSince(TestPlayer& p, std::size_t mark, const std::string& text) {
+  const auto texts = traceSince(p, mark, "log", "text");
+  return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+}
+
 // Game seconds until `done` holds, or -1 when it does not within maxSeconds.
 template <class F>
 double secondsUntil(TestPlayer& p, F done, double maxSeconds) {
@@ -180,5 +209,31 @@ inline std::pair<float, float> pressForEdge(TestPlayer& p, const std::string& na
   EXPECT_TRUE(p.press(bestGrab.x, bestGrab.y));
   return best;
 }
+
+// The fixture of a station's tests: its player and the checks every station asks of it, by
+// object name.
+class StationTest : public ::testing::Test {
+ protected:
+  bool press(const std::string& button) { return bake::press(p, button); }
+  bool shown(const std::string& name) { return bake::shown(p, name); }
+  bool hidden(const std::string& name) { return bake::hidden(p, name); }
+  bool hasCollider(const std::string& name) { return bake::hasCollider(p, name); }
+  bool colliderOn(const std::string& name) { return bake::colliderOn(p, name); }
+  // The sound sources played, their clips, and the emitters burst since `mark`, in order.
+  std::vector<std::string> soundsSince(std::size_t mark) {
+    return traceSince(p, mark, "sound", "source");
+  }
+  std::vector<std::string> clipsSince(std::size_t mark) {
+    return traceSince(p, mark, "sound", "clip");
+  }
+  std::vector<std::string> burstsSince(std::size_t mark) {
+    return traceSince(p, mark, "particles", "emitter");
+  }
+  int logsSince(std::size_t mark, const std::string& text) {
+    return bake::logsSince(p, mark, text);
+  }
+
+  TestPlayer p;
+};
 
 }  // namespace bake

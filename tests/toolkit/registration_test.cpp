@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "levels/register_game.hpp"
 #include "platform/render/camera.hpp"
 #include "toolkit/home_hold_button.hpp"
 #include "toolkit/touch_button.hpp"
@@ -39,6 +40,20 @@ TEST(ToolkitRegistration, EveryComponentLoadsByNameWithItsSettings) {
   EXPECT_EQ(home.homeScene, "mainmenu");
   EXPECT_FLOAT_EQ(home.holdSeconds, 1.5f);
   EXPECT_TRUE(p.logs(LogLevel::Error).empty()) << p.logs(LogLevel::Error).front();
+}
+
+// A scene file names a component by the name it is registered under, and the trace, the probes
+// and the drops that look for a controller by type name it by its typeName(): the two are one.
+TEST(GameRegistration, EveryComponentIsRegisteredUnderItsOwnTypeName) {
+  ComponentRegistry registry;
+  registerGame(registry);
+  const std::vector<std::string> names = registry.names();
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    const std::unique_ptr<Component> c = registry.create(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->typeName(), name);
+  }
 }
 
 }  // namespace

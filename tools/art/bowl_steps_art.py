@@ -13,13 +13,9 @@ of the fridge station's dough bowl (bowl_dough, viewBox 240 x 160; the dough's d
 """
 
 import math
-import os
 import random
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cupcake_moulding_art import OUTLINE, svg  # noqa: E402  (shared drawing helpers)
-from donut_decoration_art import f, vgrad, write  # noqa: E402
+from svgkit import OUTLINE, f, svg, vgrad, write
 
 
 def sparkle(cx, cy, r, fill="#ffffff", stroke="#b9c8e6", width=1.6):

@@ -21,19 +21,8 @@ import os
 import random
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-
-import donut_decoration_art as dd  # noqa: E402  (shared drawing helpers)
-
-SPRITES = dd.SPRITES
-OUTLINE = dd.OUTLINE
-f = dd.f
-poly = dd.poly
-svg = dd.svg
-vgrad = dd.vgrad
-write = dd.write
-face = dd.face
+from svgkit import (DECORATION_KINDS, OUTLINE, RAINBOW, SPRITES, cherry, f, face, heart_path,
+                    inner_svg, poly, round_badge, star_points, svg, vgrad, write)
 
 # ---------------------------------------------------------------------------------------------
 # Cream geometry (viewBox 200 x 200, the baked cupcake's)
@@ -224,7 +213,7 @@ def strands(pts, rng, length=6.0, width=4.2):
         a = rng.uniform(0.0, math.pi)
         dx, dy = length * math.cos(a), length * math.sin(a) * 0.8
         d = f"M{f(x - dx)} {f(y - dy)} L{f(x + dx)} {f(y + dy)}"
-        colour = dd.RAINBOW[int(r * len(dd.RAINBOW))]
+        colour = RAINBOW[int(r * len(RAINBOW))]
         out.append(f'  <path d="{d}" stroke="{OUTLINE}" stroke-width="{f(width + 3)}" '
                    f'stroke-linecap="round"/>\n'
                    f'  <path d="{d}" stroke="{colour}" stroke-width="{f(width)}" '
@@ -253,7 +242,7 @@ def stars(pts, rng, size=8.0):
     out = []
     for x, y, c in pts:
         colour = STARS[int(c * len(STARS))]
-        pts_ = dd.star_points(x, y, size, size * 0.45, 0.9, rng.uniform(-0.4, 0.4))
+        pts_ = star_points(x, y, size, size * 0.45, 0.9, rng.uniform(-0.4, 0.4))
         out.append(f'  <path d="{poly(pts_)}" fill="{colour}" stroke="{OUTLINE}" '
                    f'stroke-width="1.8" stroke-linejoin="round"/>\n')
     return out
@@ -266,7 +255,7 @@ def hearts(pts, rng, size=6.2):
     out = []
     for x, y, c in pts:
         colour = HEARTS[int(c * len(HEARTS))]
-        out.append(f'  <path d="{dd.heart_path(x, y, size, 0.9)}" fill="{colour}" '
+        out.append(f'  <path d="{heart_path(x, y, size, 0.9)}" fill="{colour}" '
                    f'stroke="{OUTLINE}" stroke-width="1.8" stroke-linejoin="round"/>\n')
     return out
 
@@ -293,22 +282,8 @@ def write_sprinkles():
 
 # kind: (rim/base, face top, face bottom, light line); the donut station's three kinds and a
 # lilac one for the second cream bar.
-KINDS = dict(dd.KINDS)
+KINDS = dict(DECORATION_KINDS)
 KINDS["softserve"] = ("#8d6bd1", "#e6d8ff", "#b99cf5", "#f5efff")
-
-
-def badge(size, kind, gid):
-    """A round button: a darker base, a face with one gradient and a gloss."""
-    rim, top, bottom, light = KINDS[kind]
-    c = size / 2
-    defs = vgrad(gid, size * 0.07, size * 0.88, top, bottom)
-    body = (f'  <circle cx="{f(c)}" cy="{f(c)}" r="{f(c - 3.5)}" fill="{rim}" stroke="{OUTLINE}" '
-            f'stroke-width="4"/>\n'
-            f'  <circle cx="{f(c)}" cy="{f(c - 4)}" r="{f(c - 10)}" fill="url(#{gid})"/>\n'
-            f'  <ellipse cx="{f(size * 0.33)}" cy="{f(size * 0.24)}" rx="{f(size * 0.16)}" '
-            f'ry="{f(size * 0.07)}" transform="rotate(-32 {f(size * 0.33)} {f(size * 0.24)})" '
-            f'fill="#ffffff" opacity="0.5"/>\n')
-    return defs, body
 
 
 def placed(content, x, y, scale):
@@ -324,7 +299,7 @@ def cream_only(defs_body):
 
 def btn_cream(kind, draw, colours, prefix):
     """A bar button: a cream of the bar's shape with a face, sitting in the badge."""
-    defs, body = badge(140, kind, prefix + "Face")
+    defs, body = round_badge(140, KINDS[kind], prefix + "Face")
     # The cream spans x 10..190, y 0..110 of its box; centred, it sits low in the badge.
     cream = cream_only(draw(prefix, colours))
     body += (f"  <!-- a happy {prefix} cream on a light plate, the sign of the cream bar -->\n"
@@ -334,7 +309,7 @@ def btn_cream(kind, draw, colours, prefix):
 
 
 def btn_fruit():
-    defs, body = badge(140, "fruit", "fruitBtnFace")
+    defs, body = round_badge(140, KINDS["fruit"], "fruitBtnFace")
     defs += vgrad("cherryRed", 58, 118, "#ff5f6e", "#e22d48")
     body += ("  <!-- a pair of cherries with a leaf, the sign of the fruit bar -->\n"
              '  <path d="M74 30 C100 22 116 32 112 46 C98 48 82 42 74 30 Z" fill="#6cc96a" '
@@ -343,12 +318,12 @@ def btn_fruit():
              f'stroke="{OUTLINE}" stroke-width="7" stroke-linecap="round"/>\n'
              '  <path d="M44 78 C48 56 60 38 74 28 M96 80 C92 60 84 42 74 28" fill="none" '
              'stroke="#8fbf4a" stroke-width="3.5" stroke-linecap="round"/>\n'
-             + dd.cherry(44, 94, 22, False) + dd.cherry(96, 95, 22, True))
+             + cherry(44, 94, 22, False) + cherry(96, 95, 22, True))
     return svg(140, 140, body, defs)
 
 
 def btn_sprinkle():
-    defs, body = badge(140, "sprinkle", "sprinkleBtnFace")
+    defs, body = round_badge(140, KINDS["sprinkle"], "sprinkleBtnFace")
     rng = random.Random(9)
     falling = []
     for i in range(7):
@@ -356,7 +331,7 @@ def btn_sprinkle():
         a = rng.uniform(0.3, 2.8)
         dx, dy = 4 * math.cos(a), 4 * math.sin(a)
         falling.append(f'  <path d="M{f(x - dx)} {f(y - dy)} L{f(x + dx)} {f(y + dy)}" '
-                       f'stroke="{dd.RAINBOW[i % 6]}" stroke-width="4.5" '
+                       f'stroke="{RAINBOW[i % 6]}" stroke-width="4.5" '
                        f'stroke-linecap="round"/>\n')
     body += ("  <!-- a round sprinkle shaker with a face, shaking out sugar strands -->\n"
              + "".join(falling)
@@ -389,7 +364,7 @@ def choice_badge(kind, gid):
 
 
 def mini_cupcake(prefix, cream):
-    return (dd.inner_svg(os.path.join(SPRITES, "cupcake_baked.svg"), prefix + "b_")
+    return (inner_svg(os.path.join(SPRITES, "cupcake_baked.svg"), prefix + "b_")
             + cream_only(cream))
 
 
@@ -405,7 +380,7 @@ def choice_fruit(n, file):
     # On the little cupcake the fruit is drawn larger than on the real one, so it reads.
     s = 1.0
     fruit = (f'<g transform="translate({f(100 - 80 * s)} {f(40 - 108 * s)}) scale({s})">'
-             + dd.inner_svg(os.path.join(SPRITES, file), f"cf{n}f_") + "</g>")
+             + inner_svg(os.path.join(SPRITES, file), f"cf{n}f_") + "</g>")
     content = mini_cupcake(f"cf{n}", swirl_body(f"cf{n}c", VANILLA)) + fruit
     body += ("  <!-- a little vanilla cupcake with this fruit on top -->\n"
              + placed(content, 65, 80, 0.42))
@@ -591,15 +566,15 @@ FRUIT_FILES = ["fruit_strawberries.svg", "fruit_cherries.svg", "fruit_blueberrie
 def fruit_on_cupcake(file, prefix):
     x, y, s = FRUIT_ON_CUPCAKE
     return (f'<g transform="translate({f(x - 80 * s)} {f(y - 108 * s)}) scale({s})">'
-            + dd.inner_svg(os.path.join(SPRITES, file), prefix) + "</g>")
+            + inner_svg(os.path.join(SPRITES, file), prefix) + "</g>")
 
 
 def dressed_cupcake(cream_file, sprinkle_file, fruit_file, prefix):
-    out = dd.inner_svg(os.path.join(SPRITES, "cupcake_baked.svg"), prefix + "b_")
+    out = inner_svg(os.path.join(SPRITES, "cupcake_baked.svg"), prefix + "b_")
     if cream_file:
-        out += dd.inner_svg(os.path.join(SPRITES, cream_file), prefix + "c_")
+        out += inner_svg(os.path.join(SPRITES, cream_file), prefix + "c_")
     if sprinkle_file:
-        out += dd.inner_svg(os.path.join(SPRITES, sprinkle_file), prefix + "s_")
+        out += inner_svg(os.path.join(SPRITES, sprinkle_file), prefix + "s_")
     if fruit_file:
         out += fruit_on_cupcake(fruit_file, prefix + "f_")
     return out

@@ -12,29 +12,8 @@ gives the cups and the bowl; the numbers below are world positions.
 """
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from donut_decoration_art import f, vgrad, write  # noqa: E402  (shared drawing helpers)
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-SPRITES = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "sprites"))
-
-OUTLINE = "#5a3825"
-LINE = "#a77d5e"  # the softer outline of the background's furniture
-CREAM = "#fff4e0"
-PINK = "#ff8fb1"
-MINT = "#8fe3c8"
-SKY = "#8cd3ff"
-BUTTER = "#ffd966"
-
-
-def svg(view_w, view_h, body, defs="", note=""):
-    d = f"  <defs>\n{defs}  </defs>\n" if defs else ""
-    n = f"  <!-- {note} -->\n" if note else ""
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {view_w} {view_h}">\n'
-            f"{n}{d}{body}</svg>\n")
+from svgkit import BUTTER, LINE, MINT, OUTLINE, PINK, SKY, f, svg, vgrad, write
 
 
 def face(cx, cy, eye_dx, eye_r, blush_dx, smile_w, line=OUTLINE, blush=PINK):

@@ -17,38 +17,8 @@ import random
 import re
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SPRITES = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "sprites"))
-
-OUTLINE = "#5a3825"
-CREAM = "#fff4e0"
-
-
-def f(v):
-    return f"{v:.1f}".rstrip("0").rstrip(".") if abs(v - round(v)) > 1e-6 else str(int(round(v)))
-
-
-def poly(points):
-    return "M" + " L".join(f"{f(x)} {f(y)}" for x, y in points) + " Z"
-
-
-def svg(view_w, view_h, body, defs=""):
-    d = f"  <defs>\n{defs}  </defs>\n" if defs else ""
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {view_w} {view_h}">\n'
-            f"{d}{body}</svg>\n")
-
-
-def vgrad(gid, y1, y2, top, bottom, x=0):
-    return (f'    <linearGradient id="{gid}" x1="{x}" y1="{f(y1)}" x2="{x}" y2="{f(y2)}" '
-            f'gradientUnits="userSpaceOnUse">\n'
-            f'      <stop offset="0" stop-color="{top}"/>\n'
-            f'      <stop offset="1" stop-color="{bottom}"/>\n'
-            f"    </linearGradient>\n")
-
-
-def write(name, text):
-    with open(os.path.join(SPRITES, name), "w") as out:
-        out.write(text)
+from svgkit import (DECORATION_KINDS, OUTLINE, RAINBOW, SPRITES, cherry, f, face, heart_path,
+                    inner_svg, poly, round_badge, star_points, svg, vgrad, write)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -197,9 +167,6 @@ def scatter(seed, count, spacing):
     return pts
 
 
-RAINBOW = ["#ff6f9a", "#ffd966", "#8fe3c8", "#8cd3ff", "#b79cff", "#ffffff", "#ff9a4d"]
-
-
 def jimmies(seed):
     out = []
     rng = random.Random(seed + 1)
@@ -225,15 +192,6 @@ def dots(seed):
     return out
 
 
-def star_points(cx, cy, r_out, r_in, squash, turn):
-    pts = []
-    for i in range(10):
-        a = turn + math.pi * i / 5.0 - math.pi / 2.0
-        r = r_out if i % 2 == 0 else r_in
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a) * squash))
-    return pts
-
-
 def stars(seed):
     colours = ["#ffd966", "#ffffff", "#ffe9a3", "#8cd3ff"]
     out = []
@@ -243,16 +201,6 @@ def stars(seed):
         out.append(f'  <path d="{poly(star_points(x, y, 8.0, 3.6, 0.8, rng.uniform(-0.4, 0.4)))}" '
                    f'fill="{c}" stroke="{OUTLINE}" stroke-width="1.8" stroke-linejoin="round"/>\n')
     return out
-
-
-def heart_path(cx, cy, s, squash):
-    # A heart of size s (width about 2s), its point downwards.
-    def p(x, y):
-        return f"{f(cx + x * s)} {f(cy + y * s * squash)}"
-    return (f"M{p(0, -0.35)} C{p(0.2, -1.0)} {p(1.05, -0.7)} {p(0.85, -0.05)} "
-            f"C{p(0.7, 0.4)} {p(0.2, 0.65)} {p(0, 0.95)} "
-            f"C{p(-0.2, 0.65)} {p(-0.7, 0.4)} {p(-0.85, -0.05)} "
-            f"C{p(-1.05, -0.7)} {p(-0.2, -1.0)} {p(0, -0.35)} Z")
 
 
 def hearts(seed):
@@ -282,15 +230,6 @@ def write_sprinkles():
 
 # ---------------------------------------------------------------------------------------------
 # Preview: the donut with every glaze, sprinkle pattern and fruit, as the game stacks them.
-
-def inner_svg(path, prefix):
-    text = open(path).read()
-    text = re.sub(r"<svg[^>]*>", "", text).replace("</svg>", "")
-    text = re.sub(r"<!--.*?-->", "", text, flags=re.S)
-    text = re.sub(r'id="([^"]+)"', lambda m: f'id="{prefix}{m.group(1)}"', text)
-    text = re.sub(r"url\(#([^)]+)\)", lambda m: f"url(#{prefix}{m.group(1)})", text)
-    return text
-
 
 # Where the scene puts a fruit layer on a donut, in the donut's viewBox: the fruit's pivot point
 # and its scale (the fruit picture is 160 x 120 with its pivot at (0.5, 0.1) from the bottom-left).
@@ -336,26 +275,6 @@ def preview(out_path):
 # ---------------------------------------------------------------------------------------------
 # Fruit toppings: compact groups that sit on a donut or on a cupcake's cream. viewBox 160 x 120,
 # the pivot at (0.5, 0.1): the bottom of the group rests at y = 108.
-
-
-def face(cx, cy, s=1.0, eye="#3b2417"):
-    """Two eyes with a glint, pink cheeks and a smile, centred on (cx, cy)."""
-    def p(x, y):
-        return f"{f(cx + x * s)} {f(cy + y * s)}"
-    return (f'  <ellipse cx="{f(cx - 7 * s)}" cy="{f(cy - 2 * s)}" rx="{f(2.6 * s)}" '
-            f'ry="{f(3.2 * s)}" fill="{eye}"/>\n'
-            f'  <ellipse cx="{f(cx + 7 * s)}" cy="{f(cy - 2 * s)}" rx="{f(2.6 * s)}" '
-            f'ry="{f(3.2 * s)}" fill="{eye}"/>\n'
-            f'  <circle cx="{f(cx - 6.2 * s)}" cy="{f(cy - 3.2 * s)}" r="{f(1.0 * s)}" '
-            f'fill="#ffffff"/>\n'
-            f'  <circle cx="{f(cx + 7.8 * s)}" cy="{f(cy - 3.2 * s)}" r="{f(1.0 * s)}" '
-            f'fill="#ffffff"/>\n'
-            f'  <ellipse cx="{f(cx - 12 * s)}" cy="{f(cy + 3 * s)}" rx="{f(3.4 * s)}" '
-            f'ry="{f(2.2 * s)}" fill="#ff8fb1" opacity="0.8"/>\n'
-            f'  <ellipse cx="{f(cx + 12 * s)}" cy="{f(cy + 3 * s)}" rx="{f(3.4 * s)}" '
-            f'ry="{f(2.2 * s)}" fill="#ff8fb1" opacity="0.8"/>\n'
-            f'  <path d="M{p(-4, 3)} Q{p(0, 7.5)} {p(4, 3)}" fill="none" stroke="{eye}" '
-            f'stroke-width="{f(1.8 * s)}" stroke-linecap="round"/>\n')
 
 
 STRAWBERRY = ("M0 -22 C18 -31 33 -20 30 -2 C28 15 13 27 0 32 "
@@ -408,18 +327,6 @@ def fruit_strawberries():
             + strawberry_half(47, 76, 0.82, -22) + strawberry_half(113, 76, 0.82, 22)
             + strawberry_whole(80, 74, 1.0, gid))
     return svg(160, 120, body, defs)
-
-
-def cherry(cx, cy, r, with_face):
-    out = [f'  <circle cx="{cx}" cy="{cy}" r="{r}" fill="#c21f3e" stroke="{OUTLINE}" '
-           f'stroke-width="4"/>\n',
-           f'  <circle cx="{f(cx - 1.5)}" cy="{f(cy - 2.5)}" r="{f(r - 4.5)}" fill="url(#cherryRed)"/>\n',
-           f'  <ellipse cx="{f(cx - r * 0.45)}" cy="{f(cy - r * 0.45)}" rx="{f(r * 0.22)}" '
-           f'ry="{f(r * 0.13)}" transform="rotate(-35 {f(cx - r * 0.45)} {f(cy - r * 0.45)})" '
-           f'fill="#ffffff" opacity="0.85"/>\n']
-    if with_face:
-        out.append(face(cx + 1, cy + 3, 0.8))
-    return "".join(out)
 
 
 def fruit_cherries():
@@ -520,38 +427,18 @@ def write_fruits():
         write(file, draw())
 
 
-
 # ---------------------------------------------------------------------------------------------
 # Buttons, bars, plates and the room.
 
-KINDS = {
-    # kind: (rim/base, face top, face bottom, light line)
-    "sauce": ("#e0668e", "#ffc1d5", "#ff86ab", "#ffe3ee"),
-    "sprinkle": ("#4fa6dc", "#b8e6ff", "#74c5f5", "#e4f6ff"),
-    "fruit": ("#3fb08f", "#b5f0dc", "#74d8b5", "#e2fbf2"),
-}
+KINDS = DECORATION_KINDS
 
 
 def inline(file, prefix):
     return inner_svg(os.path.join(SPRITES, file), prefix)
 
 
-def round_badge(size, kind, gid):
-    """A round button like the menu's: a darker base, a face with one gradient and a gloss."""
-    rim, top, bottom, light = KINDS[kind]
-    c = size / 2
-    defs = vgrad(gid, size * 0.07, size * 0.88, top, bottom)
-    body = (f'  <circle cx="{f(c)}" cy="{f(c)}" r="{f(c - 3.5)}" fill="{rim}" stroke="{OUTLINE}" '
-            f'stroke-width="4"/>\n'
-            f'  <circle cx="{f(c)}" cy="{f(c - 4)}" r="{f(c - 10)}" fill="url(#{gid})"/>\n'
-            f'  <ellipse cx="{f(size * 0.33)}" cy="{f(size * 0.24)}" rx="{f(size * 0.16)}" '
-            f'ry="{f(size * 0.07)}" transform="rotate(-32 {f(size * 0.33)} {f(size * 0.24)})" '
-            f'fill="#ffffff" opacity="0.5"/>\n')
-    return defs, body
-
-
 def btn_sauce():
-    defs, body = round_badge(140, "sauce", "sauceBtnFace")
+    defs, body = round_badge(140, KINDS["sauce"], "sauceBtnFace")
     body += ("  <!-- a squeeze bottle of pink glaze, glaze running down from its neck -->\n"
              f'  <path d="M64 14 L76 14 L80 34 L60 34 Z" fill="#ffffff" stroke="{OUTLINE}" '
              f'stroke-width="4" stroke-linejoin="round"/>\n'
@@ -570,7 +457,7 @@ def btn_sauce():
 
 
 def btn_sprinkle():
-    defs, body = round_badge(140, "sprinkle", "sprinkleBtnFace")
+    defs, body = round_badge(140, KINDS["sprinkle"], "sprinkleBtnFace")
     body += ("  <!-- a shaker jar full of sprinkles -->\n"
              f'  <path d="M48 30 H92 Q98 30 98 36 V44 H42 V36 Q42 30 48 30 Z" fill="#ffd966" '
              f'stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>\n'
@@ -598,7 +485,7 @@ def btn_sprinkle():
 
 
 def btn_fruit():
-    defs, body = round_badge(140, "fruit", "fruitBtnFace")
+    defs, body = round_badge(140, KINDS["fruit"], "fruitBtnFace")
     defs += vgrad("btnStrawberry", 40, 110, "#ff6f82", "#e8324f")
     body += ("  <!-- a strawberry -->\n"
              + strawberry_whole(70, 80, 1.45, "btnStrawberry"))

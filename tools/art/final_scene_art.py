@@ -13,27 +13,10 @@ the script again writes the same files.
 """
 
 import math
-import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+from svgkit import BUTTER, CREAM, MINT, OUTLINE, PINK, SKY, f, poly, svg, vgrad, write
 
-import donut_decoration_art as dd  # noqa: E402  (shared drawing helpers)
-
-OUTLINE = dd.OUTLINE
-CREAM = dd.CREAM
-f = dd.f
-poly = dd.poly
-svg = dd.svg
-vgrad = dd.vgrad
-write = dd.write
-
-PINK = "#ff8fb1"
-MINT = "#8fe3c8"
-SKY = "#8cd3ff"
-BUTTER = "#ffd966"
-LILAC = "#c9b2ff"
+LILAC = "#c9b2ff"  # the party's lilac, a little bluer than the shop's
 
 # ---------------------------------------------------------------------------------------------
 # The room (viewBox 1400 x 800; world y = (400 - py) / 100)

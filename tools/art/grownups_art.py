@@ -15,25 +15,8 @@ to a ring) and start again (a round arrow around a "1").
 """
 
 import math
-import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-
-import donut_decoration_art as dd  # noqa: E402  (shared drawing helpers)
-
-OUTLINE = dd.OUTLINE
-CREAM = dd.CREAM
-f = dd.f
-svg = dd.svg
-vgrad = dd.vgrad
-write = dd.write
-
-PINK = "#ff8fb1"
-MINT = "#8fe3c8"
-SKY = "#8cd3ff"
-BUTTER = "#ffd966"
+from svgkit import BUTTER, CREAM, OUTLINE, PINK, SKY, f, poly, svg, vgrad, write
 
 
 # ---------------------------------------------------------------------------------------------
@@ -243,7 +226,7 @@ def restart_arrow():
     tip = (x1 + tx * 16, y1 + ty * 16)
     left = (x1 + nx * 14 - tx * 4, y1 + ny * 14 - ty * 4)
     right = (x1 - nx * 14 - tx * 4, y1 - ny * 14 - ty * 4)
-    head = dd.poly([tip, left, right])
+    head = poly([tip, left, right])
     one = "M58 54 L67 47 V80 M57 80 H77"
     return (f'  <path d="{arc}" fill="none" stroke="{OUTLINE}" stroke-width="15" '
             f'stroke-linecap="round"/>\n'

@@ -15,23 +15,9 @@ overlap and no seam shows between them.
 """
 
 import math
-import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+from svgkit import BUTTER, CREAM, OUTLINE, SKY, f, svg, vgrad, write
 
-import donut_decoration_art as dd  # noqa: E402  (shared drawing helpers)
-
-OUTLINE = dd.OUTLINE
-CREAM = dd.CREAM
-f = dd.f
-svg = dd.svg
-vgrad = dd.vgrad
-write = dd.write
-
-BUTTER = "#ffd966"
-SKY = "#8cd3ff"
 TRACK = "#f7e6cc"  # a warm cream, a shade darker than the walls it lies on
 
 # The ring's steps; the component's default "ringSegments" must match.

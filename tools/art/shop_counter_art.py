@@ -10,33 +10,12 @@ text).
     python3 tools/art/shop_counter_art.py
 """
 
-import os
+from svgkit import BUTTER, CREAM, LINE, MINT, OUTLINE, PINK, SKY, svg, write
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SPRITES = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "sprites"))
-
-OUTLINE = "#5a3825"
-SOFT = "#a77d5e"  # the background's lighter outline
-CREAM = "#fff4e0"
-PINK = "#ff8fb1"
-MINT = "#8fe3c8"
-SKY = "#8cd3ff"
-BUTTER = "#ffd966"
 LILAC = "#c9a8ff"
 PEACH = "#ffb877"
 WOOD = "#c8926a"
 WOOD_LIGHT = "#e0b48c"
-
-
-def svg(w, h, body, defs="", view=None):
-    vb = view or f"0 0 {w} {h}"
-    d = f"  <defs>\n{defs}  </defs>\n" if defs else ""
-    return f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{vb}">\n{d}{body}</svg>\n'
-
-
-def write(name, text):
-    with open(os.path.join(SPRITES, name + ".svg"), "w") as fh:
-        fh.write(text)
 
 
 def face(cx, cy, s, blush=True):
@@ -265,50 +244,50 @@ def shop_bg():
     stripes = " ".join(f"M{x} 0 V420" for x in range(20, 1400, 80))
     body += f'  <path d="{stripes}" stroke="#dff3ea" stroke-width="30" opacity="0.8"/>\n'
     body += (f'  <rect x="0" y="0" width="{w}" height="26" fill="#e6c3a0"/>\n'
-             f'  <path d="M0 26 H{w}" stroke="{SOFT}" stroke-width="4"/>\n')
+             f'  <path d="M0 26 H{w}" stroke="{LINE}" stroke-width="4"/>\n')
     # bunting
-    body += f'  <path d="M-20 60 Q350 130 700 60 Q1050 130 1420 60" fill="none" stroke="{SOFT}" stroke-width="4"/>\n'
+    body += f'  <path d="M-20 60 Q350 130 700 60 Q1050 130 1420 60" fill="none" stroke="{LINE}" stroke-width="4"/>\n'
     colors = ["#f5b7c9", "#bfe8d6", "#ffe7a6", "#c3e3f6"]
     for i, x in enumerate(range(40, 1400, 70)):
         seg = (x % 700) / 700.0
         y = 60 + 70 * 4 * seg * (1 - seg) * 0.5 * 2 * 0.5
         body += (f'  <path d="M{x - 20} {y:.1f} L{x + 20} {y + 2:.1f} L{x} {y + 40:.1f} Z" fill="{colors[i % 4]}" '
-                 f'stroke="{SOFT}" stroke-width="3.5" stroke-linejoin="round"/>\n')
+                 f'stroke="{LINE}" stroke-width="3.5" stroke-linejoin="round"/>\n')
     # the door on the left
-    body += (f'  <path d="M120 420 V190 Q120 130 180 130 H280 Q340 130 340 190 V420 Z" fill="#d9a77c" stroke="{SOFT}" stroke-width="6"/>\n'
-             f'  <path d="M146 410 V196 Q146 156 186 156 H274 Q314 156 314 196 V410 Z" fill="#e8bf95" stroke="{SOFT}" stroke-width="4"/>\n'
-             f'  <path d="M166 180 H294 V290 H166 Z" fill="#cdebf8" stroke="{SOFT}" stroke-width="4"/>\n'
+    body += (f'  <path d="M120 420 V190 Q120 130 180 130 H280 Q340 130 340 190 V420 Z" fill="#d9a77c" stroke="{LINE}" stroke-width="6"/>\n'
+             f'  <path d="M146 410 V196 Q146 156 186 156 H274 Q314 156 314 196 V410 Z" fill="#e8bf95" stroke="{LINE}" stroke-width="4"/>\n'
+             f'  <path d="M166 180 H294 V290 H166 Z" fill="#cdebf8" stroke="{LINE}" stroke-width="4"/>\n'
              f'  <path d="M230 180 V290 M166 235 H294" stroke="#fff6ea" stroke-width="6"/>\n'
-             f'  <circle cx="296" cy="330" r="9" fill="#ffe08a" stroke="{SOFT}" stroke-width="3"/>\n'
+             f'  <circle cx="296" cy="330" r="9" fill="#ffe08a" stroke="{LINE}" stroke-width="3"/>\n'
              f'  <path d="M180 176 Q190 168 204 168" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round"/>\n')
     # a big window with an awning, right of the middle
-    body += (f'  <rect x="830" y="150" width="300" height="200" rx="12" fill="#fff6ea" stroke="{SOFT}" stroke-width="6"/>\n'
-             f'  <rect x="848" y="168" width="264" height="164" rx="6" fill="#cdebf8" stroke="{SOFT}" stroke-width="4"/>\n'
+    body += (f'  <rect x="830" y="150" width="300" height="200" rx="12" fill="#fff6ea" stroke="{LINE}" stroke-width="6"/>\n'
+             f'  <rect x="848" y="168" width="264" height="164" rx="6" fill="#cdebf8" stroke="{LINE}" stroke-width="4"/>\n'
              f'  <path d="M848 300 Q900 280 960 296 Q1030 276 1112 298 V332 H848 Z" fill="#cfe9c6"/>\n'
-             f'  <circle cx="1060" cy="252" r="34" fill="#a8dca0" stroke="{SOFT}" stroke-width="3"/>\n'
+             f'  <circle cx="1060" cy="252" r="34" fill="#a8dca0" stroke="{LINE}" stroke-width="3"/>\n'
              f'  <rect x="1054" y="282" width="12" height="30" fill="#c99a70"/>\n'
              f'  <path d="M880 210 C880 196 904 192 912 202 C920 190 944 192 946 208 C958 206 962 220 950 224 H886 C874 224 872 212 880 210 Z" fill="#ffffff"/>\n'
              f'  <path d="M980 168 V332 M848 250 H1112" stroke="#fff6ea" stroke-width="9"/>\n')
     for i, x in enumerate(range(820, 1140, 40)):
         fill = "#ff8fb1" if i % 2 == 0 else "#ffffff"
-        body += (f'  <path d="M{x} 120 H{x + 40} V146 A20 11 0 0 1 {x} 146 Z" fill="{fill}" stroke="{SOFT}" '
+        body += (f'  <path d="M{x} 120 H{x + 40} V146 A20 11 0 0 1 {x} 146 Z" fill="{fill}" stroke="{LINE}" '
                  f'stroke-width="4" stroke-linejoin="round"/>\n')
-    body += f'  <rect x="812" y="110" width="336" height="16" rx="8" fill="#e0668e" stroke="{SOFT}" stroke-width="4"/>\n'
+    body += f'  <rect x="812" y="110" width="336" height="16" rx="8" fill="#e0668e" stroke="{LINE}" stroke-width="4"/>\n'
     # a sign between the door and the window: a donut and a cupcake on a round board
-    body += (f'  <rect x="470" y="86" width="200" height="8" fill="{SOFT}"/>\n'
-             f'  <path d="M500 94 L520 120 M640 94 L620 120" stroke="{SOFT}" stroke-width="4"/>\n')
+    body += (f'  <rect x="470" y="86" width="200" height="8" fill="{LINE}"/>\n'
+             f'  <path d="M500 94 L520 120 M640 94 L620 120" stroke="{LINE}" stroke-width="4"/>\n')
     # shelves on the far right (seen on wide screens)
     for y in (200, 320):
-        body += (f'  <rect x="1230" y="{y}" width="190" height="14" rx="5" fill="#d9ab80" stroke="{SOFT}" stroke-width="4"/>\n'
-                 f'  <path d="M1250 {y + 14} l0 28 l22 -28 Z" fill="#c99a70" stroke="{SOFT}" stroke-width="4" stroke-linejoin="round"/>\n')
+        body += (f'  <rect x="1230" y="{y}" width="190" height="14" rx="5" fill="#d9ab80" stroke="{LINE}" stroke-width="4"/>\n'
+                 f'  <path d="M1250 {y + 14} l0 28 l22 -28 Z" fill="#c99a70" stroke="{LINE}" stroke-width="4" stroke-linejoin="round"/>\n')
         for j, x in enumerate((1270, 1330, 1390)):
             if (j + y // 100) % 2:
-                body += mini_cupcake(x, y, 48).replace(OUTLINE, SOFT)
+                body += mini_cupcake(x, y, 48).replace(OUTLINE, LINE)
             else:
-                body += mini_donut(x, y, 52).replace(OUTLINE, SOFT)
+                body += mini_donut(x, y, 52).replace(OUTLINE, LINE)
     # a few treats on the left wall shelf too
-    body += f'  <rect x="-20" y="110" width="110" height="14" rx="5" fill="#d9ab80" stroke="{SOFT}" stroke-width="4"/>\n'
-    body += mini_cupcake(40, 110, 44).replace(OUTLINE, SOFT)
+    body += f'  <rect x="-20" y="110" width="110" height="14" rx="5" fill="#d9ab80" stroke="{LINE}" stroke-width="4"/>\n'
+    body += mini_cupcake(40, 110, 44).replace(OUTLINE, LINE)
     # floor: a skirting board and a checked floor
     body += (f'  <rect x="0" y="400" width="{w}" height="400" fill="#fbe6ee"/>\n')
     checks = ""
@@ -317,23 +296,23 @@ def shop_bg():
             if (row + col) % 2 == 0:
                 checks += f"M{x} {y} h60 v60 h-60 Z "
     body += f'  <path d="{checks}" fill="#f6cddb"/>\n'
-    body += (f'  <rect x="0" y="396" width="{w}" height="26" fill="#e6c3a0" stroke="{SOFT}" stroke-width="4"/>\n')
+    body += (f'  <rect x="0" y="396" width="{w}" height="26" fill="#e6c3a0" stroke="{LINE}" stroke-width="4"/>\n')
     return svg(w, h, body, defs)
 
 
 def main():
-    write("shop_bg", shop_bg())
-    write("shop_counter_top", counter_top())
-    write("shop_counter", counter_front())
-    write("cash_drawer", cash_drawer())
-    write("cash_register", cash_register())
-    write("packing_box", packing_back())
-    write("packing_box_front", packing_front())
+    write("shop_bg.svg", shop_bg())
+    write("shop_counter_top.svg", counter_top())
+    write("shop_counter.svg", counter_front())
+    write("cash_drawer.svg", cash_drawer())
+    write("cash_register.svg", cash_register())
+    write("packing_box.svg", packing_back())
+    write("packing_box_front.svg", packing_front())
     for kind in ("cup", "donut"):
         for n in (1, 2, 3):
-            write(f"order_{kind}{n}", order_card(kind, n))
+            write(f"order_{kind}{n}.svg", order_card(kind, n))
     for value, (color, w, h) in NOTES.items():
-        write(f"note_{value}", note(value, color, w, h))
+        write(f"note_{value}.svg", note(value, color, w, h))
 
 
 if __name__ == "__main__":

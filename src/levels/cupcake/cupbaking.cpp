@@ -17,6 +17,7 @@
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"
 #include "toolkit/idle_cue.hpp"
+#include "toolkit/next_button.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -148,9 +149,7 @@ void cupbaking::shownext() {
   playEmitter(s, "d1");
   playEmitter(s, "d2");
   hideSprite(s, "Arrow");
-  GameObject& next = s.require("Next");
-  moveTo(next, kNextShown).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
-  next.add<ScaleBtnEffect>();
+  springInNext(s, kNextShown);
 }
 
 void cupbaking::nextbtn() {
@@ -254,22 +253,6 @@ void tray_drag::releaseRules() {
 // ---------------------------------------------------------------------------------------------
 // The oven's light
 
-void oven_glow::onEnable() {
-  stopRoutines();
-  startRoutine(shine());
-}
-
-void oven_glow::onDisable() {
-  stopRoutines();
-}
-
-Routine oven_glow::shine() {
-  for (;;) {
-    light();
-    co_await nextFrame();
-  }
-}
-
 void oven_glow::light() {
   Sprite& glow = gameObject().require<Sprite>();
   const int count = timecount();
@@ -300,22 +283,6 @@ void sprite_layers::collect(GameObject& object) {
   if (auto* s = object.get<Sprite>())
     layers_.emplace_back(s, base_ ? s->sortingOrder - base_->sortingOrder : 0);
   for (GameObject* child : object.children()) collect(*child);
-}
-
-void sprite_layers::onEnable() {
-  stopRoutines();
-  startRoutine(keepFollowing());
-}
-
-void sprite_layers::onDisable() {
-  stopRoutines();
-}
-
-Routine sprite_layers::keepFollowing() {
-  for (;;) {
-    follow();
-    co_await nextFrame();
-  }
 }
 
 void sprite_layers::follow() {

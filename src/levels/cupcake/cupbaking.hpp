@@ -28,6 +28,7 @@
 #include "platform/core/fields.hpp"
 #include "shell/loading_bar.hpp"
 #include "toolkit/drag_frame.hpp"
+#include "toolkit/every_frame_late.hpp"
 
 namespace bake {
 
@@ -110,17 +111,17 @@ class tray_drag : public DragFrame {
 // The warm light inside the oven: shows its sprite, softly pulsing, while the oven bakes
 // (GameManager::timecount from 9 down to 0) and hides it otherwise. It looks at the count late in
 // every frame, after the frame's updates and timed calls (the countdown's ticks).
-class oven_glow : public Component {
+class oven_glow : public EveryFrameLate {
  public:
   std::string_view typeName() const override { return "oven_glow"; }
-  void onEnable() override;
-  void onDisable() override;
 
   static constexpr float kLowAlpha = 0.8f;      // the dimmest point of the pulse
   static constexpr double kPulseSeconds = 1.2;  // one breath of the light
 
+ protected:
+  void late() override { light(); }
+
  private:
-  Routine shine();
   void light();
   double litSince_ = -1.0;  // game time the light came on; -1 while it is off
 };
@@ -129,15 +130,15 @@ class oven_glow : public Component {
 // this sprite's colour (so showing or hiding it shows or hides them all) and keep their sorting
 // orders relative to it (so raising it raises them all). They follow late in every frame, after
 // the frame's steps, pointer events and timed calls, so the picture changes as one.
-class sprite_layers : public Component {
+class sprite_layers : public EveryFrameLate {
  public:
   std::string_view typeName() const override { return "sprite_layers"; }
   void awake() override;
-  void onEnable() override;
-  void onDisable() override;
+
+ protected:
+  void late() override { follow(); }
 
  private:
-  Routine keepFollowing();
   void collect(GameObject& object);
   void follow();
   Sprite* base_ = nullptr;

@@ -46,6 +46,7 @@ void cupmixing::andaanimation() {
 
 void registerCupMixing(ComponentRegistry& registry) {
   registry.add<cupmixing>("cupmixing");
+  registry.add<mixing_drag>("mixing_drag");
 }
 
 }  // namespace bake

@@ -14,6 +14,7 @@
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"
 #include "toolkit/idle_cue.hpp"
+#include "toolkit/next_button.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -245,9 +246,7 @@ void mouldingcup::finalstep() {
 
 void mouldingcup::shownext() {
   hideSprite(scene(), "Arrow");
-  GameObject& next = scene().require("Next");
-  moveTo(next, kNextShown).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
-  next.add<ScaleBtnEffect>();
+  springInNext(scene(), kNextShown);
 }
 
 void mouldingcup::nextbtn() {

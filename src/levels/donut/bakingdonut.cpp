@@ -13,6 +13,7 @@
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/idle_cue.hpp"
+#include "toolkit/next_button.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -210,9 +211,7 @@ void bakingdonut::shownext() {
 }
 
 void bakingdonut::shownext1() {
-  GameObject& next = scene().require("Next");
-  moveTo(next, kNextShown).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
-  next.add<ScaleBtnEffect>();
+  springInNext(scene(), kNextShown);
 }
 
 void bakingdonut::nextbtn() {

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "levels/topping_choice.hpp"
+#include "levels/common/topping_choice.hpp"
 
 namespace bake {
 

@@ -14,6 +14,7 @@
 #include "shell/saved_progress.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/idle_cue.hpp"
+#include "toolkit/next_button.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -159,9 +160,7 @@ void donutdecoration::shownext() {
   playEmitter(scene(), "d1");
   playEmitter(scene(), "d2");
   playSceneSound(scene(), "rbest");
-  GameObject& next = scene().require("Next");
-  moveTo(next, Vec2{1.7f, 0.54f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
-  pulse(next);
+  pulse(bringInNext(scene(), Vec2{1.7f, 0.54f}));
 }
 
 void donutdecoration::nextbtn() {

@@ -28,7 +28,7 @@ void donutmixing::andaanimation() {
   moveTo(scene().require("egg"), kEggOffLeft).delay(1.5f).time(1.0f).ease(Ease::Linear);
   GameObject& sugarbowl = scene().require("sugarbowl");
   moveTo(sugarbowl, kDishPlace).delay(2.3f).time(1.0f).ease(Ease::Linear);
-  sugarbowl.add<donut_drag>();
+  addDrag(sugarbowl);
 }
 
 // ---- sugar ----
@@ -46,7 +46,7 @@ void donutmixing::sugarwork() {
   moveTo(sugarbowl, kExit).delay(4.0f).time(1.0f).ease(Ease::InElastic);
   GameObject& butter = scene().require("meltedbutter");
   moveTo(butter, kDishPlace).delay(6.0f).time(1.0f).ease(Ease::Linear);
-  butter.add<donut_drag>();
+  addDrag(butter);
 }
 
 void donutmixing::sugarparticals() {
@@ -63,7 +63,7 @@ void donutmixing::butterwork() {
   moveTo(butter, kExit).delay(3.0f).time(1.0f).ease(Ease::InElastic);
   GameObject& beater = scene().require("beater");
   moveTo(beater, Vec2{3.31f, 0.3f}).delay(6.0f).time(1.0f).ease(Ease::Linear);
-  beater.add<donut_drag>();
+  addDrag(beater);
 }
 
 void donutmixing::chalbutter() {
@@ -82,7 +82,6 @@ void donutmixing::stopanim() {
 void registerDonutMixing(ComponentRegistry& registry) {
   registry.add<donutmixing>("donutmixing");
   registry.add<donut_drag>("donut_drag");
-  registry.add<mixing_drag>("mixing_drag");
 }
 
 }  // namespace bake

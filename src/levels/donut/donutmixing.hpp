@@ -6,16 +6,17 @@
 // are in batter_station.hpp; the sugar and the butter are its own.
 #pragma once
 
-#include "levels/donut/batter_station.hpp"
-#include "levels/donut/mixing_ingredient_drag.hpp"
+#include "levels/common/batter_station.hpp"
+#include "levels/common/mixing_ingredient_drag.hpp"
 
 namespace bake {
 
-class donutmixing : public BatterStation<donut_drag> {
+class donutmixing : public BatterStation {
  public:
   donutmixing() : BatterStation(kDonutBatter) {}
   std::string_view typeName() const override { return "donutmixing"; }
   bool receive(std::string_view name, std::optional<int> arg) override;
+  void addDrag(GameObject& ingredient) override { ingredient.add<donut_drag>(); }
 
   // The egg is in: the sugar comes next.
   void andaanimation();

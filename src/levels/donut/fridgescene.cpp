@@ -12,6 +12,7 @@
 #include "toolkit/button_effects.hpp"
 #include "toolkit/guide_arrow.hpp"
 #include "toolkit/idle_cue.hpp"
+#include "toolkit/next_button.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -242,9 +243,7 @@ void fridgescene::showindi() {
 
 void fridgescene::shownext() {
   bowlServed_ = true;
-  GameObject& next = scene().require("Next");
-  moveTo(next, kNextShown).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
-  next.add<ScaleBtnEffect>();
+  springInNext(scene(), kNextShown);
 }
 
 void fridgescene::nextbtn() {

@@ -14,6 +14,7 @@
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/idle_cue.hpp"
+#include "toolkit/next_button.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -138,9 +139,7 @@ void cashcounter::chractermove() {
   // All four are served.
   playEmitter(s, "d1");
   playEmitter(s, "d2");
-  GameObject& next = s.require("Next");
-  moveTo(next, kNextShown).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
-  next.add<ScaleBtnEffect>();
+  springInNext(s, kNextShown);
 }
 
 void cashcounter::aajachracter() {

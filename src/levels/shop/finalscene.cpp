@@ -309,22 +309,6 @@ void eater_face::configure(Fields& f) {
   f.get("treat", treat);
 }
 
-void eater_face::onEnable() {
-  stopRoutines();
-  startRoutine(watch());
-}
-
-void eater_face::onDisable() {
-  stopRoutines();
-}
-
-Routine eater_face::watch() {
-  for (;;) {
-    showFace();
-    co_await nextFrame();
-  }
-}
-
 void eater_face::showFace() {
   Sprite& face = gameObject().require<Sprite>();
   if (!gameObject().get<BoxCollider>()) {

@@ -28,6 +28,7 @@
 #include "platform/core/fields.hpp"
 #include "shell/loading_bar.hpp"
 #include "toolkit/drag_frame.hpp"
+#include "toolkit/every_frame_late.hpp"
 
 namespace bake {
 
@@ -126,18 +127,18 @@ class eatingthing : public Component {
 // while the finger holds its treat, and `look` + "_yum" (happy, chewing) once it has eaten, that is
 // once its trigger collider has gone. It looks late in every frame, after the frame's pointer
 // events and steps. Scene content only: it changes no state of the game.
-class eater_face : public Component {
+class eater_face : public EveryFrameLate {
  public:
   std::string_view typeName() const override { return "eater_face"; }
   void configure(Fields& f) override;
-  void onEnable() override;
-  void onDisable() override;
 
   std::string look;   // the waiting picture; the other two are named after it
   std::string treat;  // the treat this character eats
 
+ protected:
+  void late() override { showFace(); }
+
  private:
-  Routine watch();
   void showFace();
 };
 

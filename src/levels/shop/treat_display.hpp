@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "levels/topping_choice.hpp"
+#include "levels/common/topping_choice.hpp"
 #include "platform/core/scene.hpp"
 
 namespace bake {

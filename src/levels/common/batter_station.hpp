@@ -31,8 +31,6 @@ struct BatterRecipe {
 extern const BatterRecipe kDonutBatter;
 extern const BatterRecipe kCupBatter;
 
-// `Drag` is the station's ingredient drag (donut_drag or mixing_drag).
-template <class Drag>
 class BatterStation : public Component {
  public:
   explicit BatterStation(const BatterRecipe& recipe) : recipe_(recipe) {}
@@ -70,6 +68,8 @@ class BatterStation : public Component {
  protected:
   // Runs the shared step of that name; false when there is none.
   bool receiveShared(std::string_view name, std::optional<int> arg);
+  // Gives the object the station's ingredient drag (donut_drag or mixing_drag).
+  virtual void addDrag(GameObject& ingredient) = 0;
   // The ingredient pulses and can be dragged.
   void offer(std::string_view ingredient);
   // Where the poured ingredients leave to, off the right of the table and of the widest window.

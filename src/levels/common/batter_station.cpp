@@ -1,6 +1,5 @@
-#include "levels/donut/batter_station.hpp"
+#include "levels/common/batter_station.hpp"
 
-#include "levels/donut/mixing_ingredient_drag.hpp"
 #include "platform/audio/sound_source.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/services/app.hpp"
@@ -9,6 +8,7 @@
 #include "toolkit/arrow_effects.hpp"
 #include "toolkit/button_effects.hpp"
 #include "toolkit/idle_cue.hpp"
+#include "toolkit/next_button.hpp"
 #include "toolkit/scene_objects.hpp"
 #include "toolkit/scene_sound.hpp"
 
@@ -48,9 +48,8 @@ void fade(Scene& scene, std::string_view name, float change) {
 }
 }  // namespace
 
-template <class Drag>
-bool BatterStation<Drag>::receiveShared(std::string_view name, std::optional<int> arg) {
-  using S = BatterStation<Drag>;
+bool BatterStation::receiveShared(std::string_view name, std::optional<int> arg) {
+  using S = BatterStation;
   return dispatchSteps(*this, name, arg,
                        {step("saltwork", &S::saltwork),   step("addmilk", &S::addmilk),
                         step("addmilk1", &S::addmilk1),   step("milkwork", &S::milkwork),
@@ -64,17 +63,15 @@ bool BatterStation<Drag>::receiveShared(std::string_view name, std::optional<int
                         step("shownext", &S::shownext),   step("nextbtn", &S::nextbtn)});
 }
 
-template <class Drag>
-void BatterStation<Drag>::offer(std::string_view ingredient) {
+void BatterStation::offer(std::string_view ingredient) {
   GameObject& o = scene().require(ingredient);
   o.add<ScaleBtnEffect>();
-  o.add<Drag>();
+  addDrag(o);
 }
 
-template <class Drag>
-void BatterStation<Drag>::start() {
+void BatterStation::start() {
   // A long wait for the child shows the way to the next live thing.
-  this->gameObject().template add<IdleCue>();
+  gameObject().add<IdleCue>();
   playSceneSound(scene(), "letsplay");
   playEmitter(scene(), "green");
   count = 0;
@@ -84,15 +81,13 @@ void BatterStation<Drag>::start() {
   arrow.add<DownArrowEffect>();
 }
 
-template <class Drag>
-void BatterStation<Drag>::update() {
-  engine().template service<App>().forceLandscapeLeft();
+void BatterStation::update() {
+  engine().service<App>().forceLandscapeLeft();
 }
 
 // ---- salt ----
 
-template <class Drag>
-void BatterStation<Drag>::saltwork() {
+void BatterStation::saltwork() {
   hideSprite(scene(), "Arrow");
   GameObject& salt = scene().require("salt");
   // The shaker stops lower over the bowl than the others pour, tilts, shakes over and over, and
@@ -103,15 +98,13 @@ void BatterStation<Drag>::saltwork() {
   moveTo(salt, kExit).delay(4.0f).time(1.0f).ease(Ease::InElastic).onComplete(*this, "addmilk1");
 }
 
-template <class Drag>
-void BatterStation<Drag>::addmilk() {
+void BatterStation::addmilk() {
   playSceneSound(scene(), "saltsound");
   playEmitter(scene(), "saltpartical");
   showSprite(scene(), "saltlayer");
 }
 
-template <class Drag>
-void BatterStation<Drag>::addmilk1() {
+void BatterStation::addmilk1() {
   cheer(scene(), "hurrah", "red");
   stopTweens(scene().require("salt"));
   offer("milk");
@@ -119,8 +112,7 @@ void BatterStation<Drag>::addmilk1() {
 
 // ---- milk ----
 
-template <class Drag>
-void BatterStation<Drag>::milkwork() {
+void BatterStation::milkwork() {
   hideSprite(scene(), "Arrow");
   moveTo(scene().require("mtop"), kLidExit).delay(0.3f).time(1.0f).ease(Ease::OutElastic);
   GameObject& milk = scene().require("milk");
@@ -139,29 +131,25 @@ void BatterStation<Drag>::milkwork() {
       .onComplete(*this, std::string(recipe_.afterMilk));
 }
 
-template <class Drag>
-void BatterStation<Drag>::addbotel() {
+void BatterStation::addbotel() {
   setSortingOrder(scene(), "milk", 10);
   playSceneSound(scene(), "pouring");
   playEmitter(scene(), "milkpartical");
   showSprite(scene(), "milklayer");
 }
 
-template <class Drag>
-void BatterStation<Drag>::stopmsound() {
-  scene().template require<SoundSource>("pouring").stop();
+void BatterStation::stopmsound() {
+  scene().require<SoundSource>("pouring").stop();
 }
 
-template <class Drag>
-void BatterStation<Drag>::addflour() {
+void BatterStation::addflour() {
   cheer(scene(), "hurrah", "blue");
   offer("flour");
 }
 
 // ---- flour ----
 
-template <class Drag>
-void BatterStation<Drag>::flourwork() {
+void BatterStation::flourwork() {
   hideSprite(scene(), "Arrow");
   moveTo(scene().require("ftop"), kLidExit).delay(0.3f).time(1.0f).ease(Ease::OutElastic);
   GameObject& flour = scene().require("flour");
@@ -174,58 +162,50 @@ void BatterStation<Drag>::flourwork() {
   moveTo(flour, kExit).delay(5.5f).time(1.0f).ease(Ease::InElastic).onComplete(*this, "startegg1");
 }
 
-template <class Drag>
-void BatterStation<Drag>::startegg() {
+void BatterStation::startegg() {
   playEmitter(scene(), "flourpartical");
 }
 
-template <class Drag>
-void BatterStation<Drag>::startegg1() {
+void BatterStation::startegg1() {
   cheer(scene(), "hurrah", "yellow");
-  scene().require("eggopen").template add<ScaleBtnEffect>();
+  scene().require("eggopen").add<ScaleBtnEffect>();
   setButtonsEnabled(scene(), {"eggopen"}, true);
 }
 
 // ---- egg ----
 
-template <class Drag>
-void BatterStation<Drag>::eggbtn() {
+void BatterStation::eggbtn() {
   GameObject& box = scene().require("eggopen");
   pauseTweens(box);
   setButtonsEnabled(scene(), {"eggopen"}, false);
   moveTo(box, kEggOffLeft).delay(1.3f).time(1.0f).ease(Ease::OutElastic);
   GameObject& egg = scene().require("egg");
   moveTo(egg, Vec2{-3.61f, 0.6619343f}).delay(0.3f).time(1.0f).ease(Ease::Linear);
-  egg.add<Drag>();
+  addDrag(egg);
 }
 
-template <class Drag>
-void BatterStation<Drag>::eggwork() {
+void BatterStation::eggwork() {
   playSceneSound(scene(), "eggsound");
   playAnimation(scene(), "egg");
   invoke("andaanimation", 1.5);
 }
 
-template <class Drag>
-void BatterStation<Drag>::addflour1() {
+void BatterStation::addflour1() {
   playEmitter(scene(), "brownpartical");
 }
 
-template <class Drag>
-void BatterStation<Drag>::betardrag() {
-  scene().require("beater").template add<Drag>();
+void BatterStation::betardrag() {
+  addDrag(scene().require("beater"));
 }
 
 // ---- beating ----
 
-template <class Drag>
-void BatterStation<Drag>::onbtn() {
+void BatterStation::onbtn() {
   showSprite(scene(), "Arrow");
   setButtonsEnabled(scene(), {"beater"}, true);
 }
 
-template <class Drag>
-void BatterStation<Drag>::betarstart() {
+void BatterStation::betarstart() {
   playAnimation(scene(), "ring");
   playSceneSound(scene(), "beatersound");
   setButtonsEnabled(scene(), {"beater"}, false);
@@ -233,8 +213,7 @@ void BatterStation<Drag>::betarstart() {
   showlayer();
 }
 
-template <class Drag>
-void BatterStation<Drag>::showlayer() {
+void BatterStation::showlayer() {
   ++count;
   if (count <= kBeatingSteps) {
     const float step = 1.0f / static_cast<float>(kBeatingSteps);
@@ -244,7 +223,7 @@ void BatterStation<Drag>::showlayer() {
     return;
   }
   stopAnimation(scene(), "ring");
-  scene().template require<SoundSource>("beatersound").stop();
+  scene().require<SoundSource>("beatersound").stop();
   if (recipe_.praiseWhenBeaten) {
     playSceneSound(scene(), "amazing");
     hideSprite(scene(), "Arrow");
@@ -256,24 +235,16 @@ void BatterStation<Drag>::showlayer() {
       .onComplete(*this, "shownext");
 }
 
-template <class Drag>
-void BatterStation<Drag>::recursive() {
+void BatterStation::recursive() {
   invoke("showlayer", kBeatingStepSeconds);
 }
 
-template <class Drag>
-void BatterStation<Drag>::shownext() {
-  GameObject& next = scene().require("Next");
-  moveTo(next, Vec2{3.466926f, -0.68f}).delay(0.5f).time(1.0f).ease(Ease::OutElastic);
-  next.add<ScaleBtnEffect>();
+void BatterStation::shownext() {
+  springInNext(scene(), Vec2{3.466926f, -0.68f});
 }
 
-template <class Drag>
-void BatterStation<Drag>::nextbtn() {
+void BatterStation::nextbtn() {
   engine().loadScene(std::string(recipe_.nextScene));
 }
-
-template class BatterStation<donut_drag>;
-template class BatterStation<mixing_drag>;
 
 }  // namespace bake

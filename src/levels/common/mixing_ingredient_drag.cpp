@@ -1,4 +1,4 @@
-#include "levels/donut/mixing_ingredient_drag.hpp"
+#include "levels/common/mixing_ingredient_drag.hpp"
 
 #include <array>
 #include <string>
