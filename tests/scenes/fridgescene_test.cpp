@@ -412,49 +412,34 @@ TEST_F(Fridge, TheOpenDoorTappedBeforeTheBowlIsInStillChillsTheDough) {
   EXPECT_TRUE(p.logs(LogLevel::Error).empty());
 }
 
-// Shut before the bowl went in, then opened again once the clock ran out: the bowl still has one
-// drag, so picking it up drops it on the table once, with one cheer and one Next.
-TEST_F(Fridge, TheDoorOpenedAgainAfterAnEmptyChillGivesTheBowlOneDrag) {
-  ASSERT_TRUE(press("closedoor"));
-  ASSERT_TRUE(press("opendoor"));
-  ASSERT_TRUE(p.waitUntil([&] { return chilled(); }, 15.0));
-  p.wait(2.0);  // the clock slides away, and the shut door is live again
-  ASSERT_TRUE(press("closedoor"));
-  const auto mark = p.mark();
-  ASSERT_TRUE(p.press("bowl"));
-  p.frame();
-  ASSERT_TRUE(p.release());
-  p.wait(2.5);
-  const auto sounds = soundsSince(mark);
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "didit"), 1)
-      << ::testing::PrintToString(sounds);
-  EXPECT_TRUE(at(p, "Next", -2.4f, 1.2f, 1e-3f));
-  EXPECT_TRUE(p.logs(LogLevel::Error).empty());
-}
-
-// Shut before the bowl went in, the chilled bowl is picked up on the table and set down there;
-// the door, live again since the clock ran out, opened once more gives the bowl nothing: Next
-// comes once, the cheer is heard once.
-TEST_F(Fridge, TheChilledBowlSetOnTheTableIsDoneWithHoweverTheDoorIsTapped) {
-  ASSERT_TRUE(press("closedoor"));
-  ASSERT_TRUE(press("opendoor"));
-  ASSERT_TRUE(p.waitUntil([&] { return chilled(); }, 15.0));
-  p.wait(2.0);
-  const auto mark = p.mark();
-  ASSERT_TRUE(p.press("bowl"));
-  p.frame();
-  ASSERT_TRUE(p.release());
-  p.wait(2.0);
-  ASSERT_TRUE(press("closedoor"));
-  p.wait(0.5);
-  ASSERT_TRUE(p.press("bowl"));
-  p.frame();
-  ASSERT_TRUE(p.release());
-  p.wait(2.5);
-  const auto sounds = soundsSince(mark);
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "didit"), 1)
-      << ::testing::PrintToString(sounds);
-  EXPECT_TRUE(p.logs(LogLevel::Error).empty());
+// Shut before the bowl went in, the dough chills on the table; the door, live again once the
+// clock has run out, may be opened before the bowl is picked up or after it is set down. Either
+// way the bowl has one drag: it is set down once, with one cheer and one Next.
+TEST_F(Fridge, TheBowlChilledOutsideIsServedOnceHoweverTheDoorIsTapped) {
+  for (const bool doorFirst : {true, false}) {
+    SCOPED_TRACE(doorFirst ? "the door opened, then the bowl picked up"
+                           : "the bowl set down, then the door opened and the bowl picked up");
+    ASSERT_TRUE(p.load("fridgescene"));
+    ASSERT_TRUE(press("closedoor"));
+    ASSERT_TRUE(press("opendoor"));
+    ASSERT_TRUE(p.waitUntil([&] { return chilled(); }, 15.0));
+    p.wait(2.0);  // the clock slides away, and the shut door is live again
+    const auto mark = p.mark();
+    const auto pickUp = [&] {
+      ASSERT_TRUE(p.press("bowl"));
+      p.frame();
+      ASSERT_TRUE(p.release());
+      p.wait(2.5);
+    };
+    if (!doorFirst) pickUp();
+    ASSERT_TRUE(press("closedoor"));
+    pickUp();
+    const auto sounds = soundsSince(mark);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "didit"), 1)
+        << ::testing::PrintToString(sounds);
+    EXPECT_TRUE(at(p, "Next", -2.4f, 1.2f, 1e-3f));
+    EXPECT_TRUE(p.logs(LogLevel::Error).empty());
+  }
 }
 
 // The two doors overlap along the hinge. Whichever has to take the press is the nearer one there:
