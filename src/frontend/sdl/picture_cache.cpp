@@ -11,6 +11,7 @@
 #include "frontend/sdl/picture_cache_disk.hpp"
 #include "frontend/sdl/picture_cache_plan.hpp"
 #include "frontend/sdl/picture_workers.hpp"
+#include "frontend/sdl/usable_cpus.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/render/problem_reports.hpp"
 
@@ -312,8 +313,9 @@ Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, 
 
 void PictureCache::startInWindow(bool warmUpScenes) {
   keepLargeBuffersInOwnMaps();
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  startBackground(std::clamp(cores - 1, 1, 3), defaultCacheFolder());
+  // One worker fewer than the processors this process may use (pinned or in a quota, not the
+  // machine's count), at least one and at most three.
+  startBackground(std::clamp(usableCpus() - 1, 1, 3), defaultCacheFolder());
   setTextureBudget(kWindowTextureBudget);
   if (warmUpScenes) warmUp();
 }
