@@ -19,6 +19,11 @@
 // picture covers one step of that many), "ringTrack" and "ringSegment" (sprite names, defaults
 // "home_ring_track" and "home_ring_segment"), "pressedScale" (the button's scale factor while
 // held, above 0, default 1.08).
+//
+// Each station scene carries one, named "home", at z -8 (nearer the camera than anything of the
+// station) and sorting order 55 (above the station, below the confetti and the loading panel),
+// in a corner the station's play never uses (HomeButton.NothingThePlayNeedsEverSharesItsCorner).
+// tools/art/home_button_art.py draws its pictures.
 #pragma once
 
 #include <string>

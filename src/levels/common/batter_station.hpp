@@ -4,6 +4,10 @@
 // they have in common live here once; each station adds its own (the sugar and the butter of the
 // donut, the bottle of the cupcake), and the few values in which the shared steps differ are the
 // station's `BatterRecipe`, side by side in batter_station.cpp.
+//
+// Each pour shows a layer in the bowl ("saltlayer", "milklayer", the donut's "sugarlayer" and
+// "butterlayer"): children of "bowl_back" in its picture frame, so they go wherever the bowl is
+// laid out; tools/art/bowl_steps_art.py draws them.
 #pragma once
 
 #include <span>

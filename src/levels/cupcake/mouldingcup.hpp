@@ -11,6 +11,12 @@
 //
 // GameManager::mcount counts the scoops (the cup the next pour fills) and GameManager::spoonbool
 // says whether the spoon holds batter; the spoon's drag reads it to know where it may go.
+//
+// The spoon's pictures share one frame (tools/art/cupcake_moulding_art.py): the pour frames draw
+// the running batter turned back by the spoon's tilt, so it falls straight into the cup, and the
+// pour clip ends on the full-spoon picture, hidden by then. The back row of cups stands lower
+// than the spoon pouring into the front row hangs, so the back row's pours use clips of their own
+// ("pour_far") in which the batter falls further.
 #pragma once
 
 #include <optional>

@@ -10,6 +10,10 @@
 // "large" and "small", "Arrow", "Arrow1", "Next" (sending nextbtn), the sound sources "click",
 // "chun", "amazing", "rbest", "didit", "clocksound", and the emitters "yellow", "green", "blue",
 // "thanda".
+//
+// The frost and the mist are children of the bowl, sorted with it, so they travel and layer with
+// it; tools/art/bowl_steps_art.py draws them. A door opened while the clock is still on its way
+// out puts the clock away at once, so it never hides the bowl.
 #pragma once
 
 #include "platform/core/engine.hpp"

@@ -14,6 +14,10 @@
 // and the bill live in GameManager (sellcup, selldonut, totalbill, and pcount and dcount, the
 // treats still to pack); the change still owed and the customer's number live here.
 //
+// The same six treats are offered to every customer: a packed treat's collider is switched off
+// with its drag rather than removed, and counterdrag switches it on again when it is added for
+// the next customer. The pictures are drawn by tools/art/shop_counter_art.py.
+//
 // Scene objects: "CashCounter" (this controller), the customers "chracter1".."chracter4", the
 // order pictures "cup1".."cup3" and "donut1".."donut3" (scale 0 until shown), the treats
 // "cupo1".."cupo3" and "donuto1".."donuto3" with their layers (see treat_display.hpp), the box

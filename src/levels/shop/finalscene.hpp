@@ -8,6 +8,8 @@
 // Each treat carries a small trigger box (tagged "eating") that travels with it; each character
 // carries a trigger collider at its mouth and `eatingthing`. Only the collider of the character
 // whose turn it is is switched on, so a treat can only be eaten by its own character.
+// The box lies behind the treat's own collider, so the finger's press reaches the treat.
+// tools/art/final_scene_art.py draws the room, the table, the plates and the end buttons.
 //
 // Scene objects: "Finalscene" (this controller), "Arrow", the treats "cupo1", "cupo2", "donuto1",
 // "donuto2" with their layers and boxes "box2", "box1", "box3", "box4", the third cup's and
