@@ -6,6 +6,7 @@
 
 #include "frontend/headless/headless_runner.hpp"
 #include "frontend/headless/script_player.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"
@@ -18,8 +19,6 @@ namespace bake {
 
 namespace {
 
-// A scene takes no taps in its first moment; a second tap that late still belongs to the first.
-constexpr double kSceneQuietSeconds = 0.25;
 // The second of a double tap comes this long after the first, at the most and at the least.
 constexpr double kEchoMin = 0.1;
 constexpr double kEchoMax = 0.8;
@@ -339,7 +338,9 @@ std::string HurriedChild::tapTwice(const ScriptCommand& tap) {
   const double delay = nextDelay();
   const double until = e.time().game + delay;
   while (e.time().game + kTimeSlack < until) frame();
-  const bool sameTap = visit_ == visitAtTap || e.time().game - sceneStartedAt_ < kSceneQuietSeconds;
+  // A scene takes no taps in its first moment: a second tap that late still belongs to the first.
+  const bool sameTap =
+      visit_ == visitAtTap || e.time().game - sceneStartedAt_ < Engine::kSceneSettleSeconds;
   if (at && sameTap) {
     ScriptCommand echo = tap;
     echo.target = {"", *at};
