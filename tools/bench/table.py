@@ -9,6 +9,11 @@
     memory_game.json  peak_memory.py of the game in the window
     save.json         save_bench --benchmark_format=json (BM_SavingFrame/MS, counter worst_ms)
     memory_bare.json  peak_memory.py of the bare SDL window on the same driver
+    page.json         web/test/measure.mjs of the page in headless Chromium
+    page_throttled.json  the same with Chromium's CPU slowed down four times (a cheap phone)
+
+and the same names in subfolders for runs pinned to fewer processors: cpus1/ (one processor:
+engine.json, startup.json) and cpus2/ (two: startup.json, scene_switch.json).
 
 A file that is missing or unreadable makes its figures "not measured"; nothing fails. Prints the
 table, and with --doc FILE writes it into FILE between the lines
@@ -94,7 +99,7 @@ def to_us(run):
     return run["real_time"] * scale
 
 
-def engine_figures(t, engine):
+def engine_figures(t, engine, pinned):
     runs = benchmarks(engine)
     whole = runs.get("BM_WholeGame")
     factor = whole.get("realtime_factor") if whole else None
@@ -103,22 +108,27 @@ def engine_figures(t, engine):
               ">= 5000x", factor >= 5000)
     else:
         t.add("Whole game headless: game seconds per wall second", "", ">= 5000x", None)
+    for where, results in (("", runs), (" on 1 processor", benchmarks(pinned))):
+        frame_cost_figures(t, results, where)
+
+
+def frame_cost_figures(t, runs, where):
     sizes = [200, 400, 800, 1600]
     times = {n: to_us(runs["BM_FrameObjects/%d" % n]) for n in sizes
              if "BM_FrameObjects/%d" % n in runs}
-    figure = "Frame cost against scene size (BM_FrameObjects/200, 400, 800, 1600)"
+    figure = "Frame cost against scene size%s (BM_FrameObjects/200, 400, 800, 1600)" % where
     if times:
         t.add(figure, " / ".join("%.1f" % times[n] if n in times else "-" for n in sizes) + " us",
               "-", "-")
     else:
         t.add(figure, "", "-", None)
     ratios = [times[b] / times[a] for a, b in zip(sizes, sizes[1:]) if a in times and b in times]
+    figure = "Frame cost per doubling of the scene%s (worst)" % where
     if ratios:
-        t.add("Frame cost per doubling of the scene (worst)",
-              "%.2f (%s)" % (max(ratios), ", ".join("%.2f" % r for r in ratios)), "<= 2.2",
-              max(ratios) <= 2.2)
+        t.add(figure, "%.2f (%s)" % (max(ratios), ", ".join("%.2f" % r for r in ratios)),
+              "<= 2.0", max(ratios) <= 2.0)
     else:
-        t.add("Frame cost per doubling of the scene (worst)", "", "<= 2.2", None)
+        t.add(figure, "", "<= 2.0", None)
 
 
 def save_figures(t, save):
@@ -138,36 +148,68 @@ def save_figures(t, save):
         t.add(figure, "", "< 33 ms", None)
 
 
-def startup_figures(t, startup):
+def startup_figures(t, startup, where):
+    """where: "" for a run on every processor, else the processors it was pinned to."""
+    first = "Start to first frame of \"mainmenu\" (window, Xvfb)"
+    ratio = "Start to first frame%s: bakeshop / bare SDL window" % where
     if not startup:
-        t.add("Start to first frame of \"mainmenu\" (window, Xvfb)", "", "< 150 ms", None)
-        t.add("Start to first frame: bakeshop / bare SDL window", "", "<= 1.10", None)
+        if not where:
+            t.add(first, "", "< 150 ms", None)
+        t.add(ratio, "", "<= 1.10", None)
         return
     game, bare = startup["game_ms"], startup["bare_ms"]
-    t.add("Start to first frame of \"mainmenu\" (window, Xvfb), median of %d" % startup["runs"],
-          "%.1f ms" % game, "< 150 ms", game < 150.0)
-    t.add("Start to first frame: bakeshop / bare SDL window (%.1f ms)" % bare,
-          "%.3f" % (game / bare), "<= 1.10", game / bare <= 1.10)
+    if not where:
+        t.add(first + ", median of %d" % startup["runs"], "%.1f ms" % game, "< 150 ms",
+              game < 150.0)
+    t.add(ratio + " (%.1f / %.1f ms)" % (game, bare), "%.3f" % (game / bare), "<= 1.10",
+          game / bare <= 1.10)
 
 
-def switch_figures(t, switch):
+def switch_figures(t, switch, where):
     rows = (switch or {}).get("rows", [])
     warm = [r for r in rows if r.get("kind") == "warm" and "first_frame_ms" in r]
     cold = [r for r in rows if r.get("kind") == "cold" and "full_size_ms" in r]
     if warm:
         worst = max(warm, key=lambda r: r["first_frame_ms"])
-        t.add("Scene switch, warm: first frame (worst of %d scenes: %s)" % (len(warm),
-                                                                             worst["scene"]),
+        t.add("Scene switch%s, warm: first frame (worst of %d scenes: %s)" % (
+            where, len(warm), worst["scene"]),
               "%.1f ms" % worst["first_frame_ms"], "<= 16.7 ms", worst["first_frame_ms"] <= 16.7)
     else:
-        t.add("Scene switch, warm: first frame (worst scene)", "", "<= 16.7 ms", None)
+        t.add("Scene switch%s, warm: first frame (worst scene)" % where, "", "<= 16.7 ms", None)
     if cold:
         worst = max(cold, key=lambda r: r["full_size_ms"])
-        t.add("Scene switch, cold: full size (worst of %d scenes: %s)" % (len(cold),
-                                                                           worst["scene"]),
+        t.add("Scene switch%s, cold: full size (worst of %d scenes: %s)" % (
+            where, len(cold), worst["scene"]),
               "%.1f ms" % worst["full_size_ms"], "< 100 ms", worst["full_size_ms"] < 100.0)
     else:
-        t.add("Scene switch, cold: full size (worst scene)", "", "< 100 ms", None)
+        t.add("Scene switch%s, cold: full size (worst scene)" % where, "", "< 100 ms", None)
+
+
+def page_figures(t, page, throttled):
+    """The page in headless Chromium; throttled: its CPU slowed down four times."""
+    where = "Page, CPU slowed 4x" if throttled else "Page"
+    first = (page or {}).get("firstFrameMs", {}).get("median")
+    frames = (page or {}).get("frames")
+    figure = "%s: navigation to the first frame (median)" % where
+    target = "< 600 ms" if throttled else "-"
+    if first is None:
+        t.add(figure, "", target, None)
+    else:
+        t.add(figure, "%.0f ms" % first, target, first < 600.0 if throttled else "-")
+    if not frames:
+        t.add("%s: frame times" % where, "", "-", None)
+        return
+    scenes = "%d frames, worst in \"%s\"" % (frames["count"], frames.get("worstScene", "?"))
+    if throttled:
+        t.add("Page, CPU slowed 4x: frame median / p99 / worst (%s)" % scenes,
+              "%.1f / %.1f / %.1f ms" % (frames["median"], frames["p99"], frames["worst"]),
+              "< 12 / < 16.7 / < 50 ms",
+              frames["median"] < 12.0 and frames["p99"] < 16.7 and frames["worst"] < 50.0)
+    else:
+        late = frames["over16_7AfterFirst"]
+        t.add("Page: frames over 16.7 ms after a scene's first frame (%s, worst %.1f ms)" % (
+            scenes, frames["worst"]), "%d (%d with first frames)" % (late, frames["over16_7"]),
+              "0", late == 0)
 
 
 def moment_figures(t, moments):
@@ -269,13 +311,20 @@ def main(argv):
     switch = load(folder, "scene_switch.json")
     startup = load(folder, "startup.json")
     moments = load(folder, "moments.json")
+    pinned = {n: os.path.join(folder, "cpus%d" % n) for n in (1, 2)}
+    where = {1: " on 1 processor", 2: " on 2 processors"}
     t = Table()
-    engine_figures(t, engine)
-    startup_figures(t, startup)
-    switch_figures(t, switch)
+    engine_figures(t, engine, load(pinned[1], "engine.json"))
+    startup_figures(t, startup, "")
+    for n in (2, 1):
+        startup_figures(t, load(pinned[n], "startup.json"), where[n])
+    switch_figures(t, switch, "")
+    switch_figures(t, load(pinned[2], "scene_switch.json"), where[2])
     moment_figures(t, moments)
     memory_figures(t, load(folder, "memory_game.json"), load(folder, "memory_bare.json"))
     save_figures(t, load(folder, "save.json"))
+    page_figures(t, load(folder, "page.json"), False)
+    page_figures(t, load(folder, "page_throttled.json"), True)
     block = "Measured on " + machine() + "." + ("\n" + note if note else "") + "\n\n" + \
         t.markdown() + details(switch, startup, moments)
     print(block)
