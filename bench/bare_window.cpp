@@ -4,7 +4,11 @@
 // accelerated one, as the game does), clears, presents, and writes
 // "first frame presented" to stdout. With FRAMES above 1 it goes on presenting cleared frames
 // and then prints its peak memory (VmHWM), the floor under the game's own peak on this driver.
-//   bare_window [FRAMES=1]
+// With --texture each frame also draws one screen-sized picture, blended and tinted as the game
+// draws its sprites: the driver's first textured frame (its texture set-up and the shaders it
+// makes for that draw), the floor under the game's first frame that a window that only clears
+// never pays.
+//   bare_window [FRAMES=1] [--texture]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,12 +40,33 @@ void mark(const char* name) {
   std::printf("startup mark %s %lld\n", name, static_cast<long long>(ns));
 }
 
+// A screen-sized picture with soft edges, made in memory: no file to read, no SVG to rasterise.
+SDL_Texture* picture(SDL_Renderer* renderer) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(x / 5), static_cast<Uint8>(y / 3), 160,
+                           static_cast<Uint8>(x < 64 || y < 64 ? (x < y ? x : y) * 4 : 255));
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+  SDL_FreeSurface(s);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+  }
+  return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 1;
-  if (frames < 1) {
-    std::fprintf(stderr, "usage: bare_window [FRAMES] (above 0)\n");
+  const bool textured = argc > 2 && std::strcmp(argv[2], "--texture") == 0;
+  if (frames < 1 || argc > 3 || (argc > 2 && !textured)) {
+    std::fprintf(stderr, "usage: bare_window [FRAMES] (above 0) [--texture]\n");
     return 2;
   }
   mark("window_entered");
@@ -67,12 +92,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   mark("renderer_made");
+  SDL_Texture* texture = nullptr;
   for (int i = 0; i < frames; ++i) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
     SDL_SetRenderDrawColor(renderer, 250, 237, 217, 255);
     SDL_RenderClear(renderer);
+    if (textured && !texture) texture = picture(renderer);
+    if (texture) {
+      const SDL_FRect to{0.0f, 0.0f, 1280.0f, 720.0f};
+      SDL_RenderCopyExF(renderer, texture, nullptr, &to, 0.0, nullptr, SDL_FLIP_NONE);
+    }
     if (i == 0) mark("drawn");
     SDL_RenderPresent(renderer);
     if (i == 0) {
@@ -84,6 +115,7 @@ int main(int argc, char** argv) {
   if (frames > 1 && SDL_GetRendererInfo(renderer, &info) == 0)
     std::printf("bare window: %s video, %s renderer, peak memory %ld KiB\n",
                 SDL_GetCurrentVideoDriver(), info.name, peakKiB());
+  if (texture) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -1,17 +1,28 @@
 // Time from starting a program to its first frame on the screen: `bakeshop` (its "mainmenu"),
 // and bench/bare_window.cpp (a bare SDL window with the same hints and renderer) as the
-// reference, run in turn so a slow spell of the machine falls on both alike.
+// reference, run in turn so a slow spell of the machine falls on all alike. The game is measured
+// twice in every round:
+//   empty   a first launch: a new, empty picture cache folder (XDG_CACHE_HOME) for each run;
+//   filled  a later launch: one cache folder that a launch before the rounds filled (it played
+//           the main menu for a few seconds, so its pictures and the warm-up's are on disk).
+// Every program keeps the driver's shader cache in one folder of the run's own (Mesa puts it
+// under XDG_CACHE_HOME otherwise, and an empty picture cache would then empty it too), warmed by
+// an unmeasured run of each first. A round also runs the bare window once more drawing one picture
+// (`bare_window 1 --texture`): the first textured frame of the driver, which a window that only
+// clears never pays.
 //
 // The game is run with BAKE_EXIT_AFTER_FIRST_FRAME=1, which makes it write "first frame
 // presented" to stdout right after its first present and exit; the time runs from just before
 // the process is spawned to that line. With BAKE_STARTUP_MARKS=1 the game also writes lines
 // "startup mark NAME NS" on the way (steady-clock nanoseconds, the same clock as here), which
-// give where its time goes.
+// give where its time goes; bare_window writes the same marks where it has the same steps.
 //
-// bare_window writes the same marks where it has the same steps. Prints every run, the medians,
-// their ratio (target: at most 1.10) and the median of each mark for both; with --json OUT also
-// writes them as JSON for tools/bench/table.py.
-//   startup_time [RUNS=10] [--json OUT] [-- extra bakeshop options]
+// Prints every run, the medians, the ratios to the bare window (targets: empty at most 1.25,
+// filled at most 1.10) and the median of each mark; with --json OUT also writes them as JSON for
+// tools/bench/table.py ("game_ms" and "marks" are the filled case, "empty" holds the first
+// launch, "cpus" the processors this process may run on, so runs under `taskset` say so).
+//   startup_time [RUNS=10] [--json OUT] [--game BIN] [--bare BIN] [-- extra bakeshop options]
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +40,8 @@
 #include <vector>
 
 extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -55,17 +68,33 @@ void readMarks(const std::string& seen, std::chrono::steady_clock::time_point st
   }
 }
 
-Run oneRun(const char* program, const std::vector<std::string>& args) {
+bool startsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// Runs `program` with `args`; `cacheHome` (when not empty) is its XDG_CACHE_HOME. With
+// `firstFrame` it is asked to exit after its first frame and timed to it; otherwise it runs to
+// its end and only whether it could be started counts (ms 0).
+// The driver's shader cache of every run.
+std::string shaderCache;
+
+Run oneRun(const std::string& program, const std::vector<std::string>& args,
+           const std::string& cacheHome, bool firstFrame = true) {
   Run run;
   int out[2] = {-1, -1};
   if (pipe(out) != 0) return run;
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "BAKE_EXIT_AFTER_FIRST_FRAME=", 28) != 0 &&
-        std::strncmp(*e, "BAKE_STARTUP_MARKS=", 19) != 0)
+    if (!startsWith(*e, "BAKE_EXIT_AFTER_FIRST_FRAME=") && !startsWith(*e, "BAKE_STARTUP_MARKS=") &&
+        !(startsWith(*e, "XDG_CACHE_HOME=") && !cacheHome.empty()) &&
+        !startsWith(*e, "MESA_SHADER_CACHE_DIR="))
       env.emplace_back(*e);
-  env.emplace_back("BAKE_EXIT_AFTER_FIRST_FRAME=1");
-  env.emplace_back("BAKE_STARTUP_MARKS=1");
+  if (firstFrame) {
+    env.emplace_back("BAKE_EXIT_AFTER_FIRST_FRAME=1");
+    env.emplace_back("BAKE_STARTUP_MARKS=1");
+  }
+  if (!cacheHome.empty()) env.emplace_back("XDG_CACHE_HOME=" + cacheHome);
+  env.emplace_back("MESA_SHADER_CACHE_DIR=" + shaderCache);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -82,7 +111,8 @@ Run oneRun(const char* program, const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 0, 0);
   pid_t pid = 0;
   const auto start = std::chrono::steady_clock::now();
-  const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data());
+  const int spawned =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   if (spawned == 0) {
@@ -91,7 +121,7 @@ Run oneRun(const char* program, const std::vector<std::string>& args) {
     ssize_t n = 0;
     while ((n = read(out[0], buf, sizeof buf)) > 0) {
       seen.append(buf, static_cast<std::size_t>(n));
-      if (seen.find("first frame presented") != std::string::npos) {
+      if (firstFrame && seen.find("first frame presented") != std::string::npos) {
         run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                      .count();
         break;
@@ -100,6 +130,7 @@ Run oneRun(const char* program, const std::vector<std::string>& args) {
     readMarks(seen, start, run);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (!firstFrame && WIFEXITED(status) && WEXITSTATUS(status) == 0) run.ms = 0.0;
   }
   close(out[0]);
   return run;
@@ -112,89 +143,154 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
+// The runs of one program in one setting, and the medians of its marks.
+struct Series {
+  std::vector<double> ms;
+  std::map<std::string, std::vector<double>> marks;
+  std::vector<std::string> markOrder;
+
+  void add(const Run& r) {
+    ms.push_back(r.ms);
+    for (const auto& [name, at] : r.marks) {
+      if (!marks.count(name)) markOrder.push_back(name);
+      marks[name].push_back(at);
+    }
+  }
+  double medianMs() const { return median(ms); }
+  double mark(const std::string& name) const {
+    const auto it = marks.find(name);
+    return it == marks.end() ? -1.0 : median(it->second);
+  }
+};
+
+void jsonMarks(std::ostream& json, const Series& s, const std::vector<std::string>& names) {
+  json << '{';
+  bool first = true;
+  for (const std::string& name : names) {
+    if (!s.marks.count(name)) continue;
+    json << (first ? "" : ",") << '"' << name << "\":" << s.mark(name);
+    first = false;
+  }
+  json << '}';
+}
+
+int usableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 10;
-  std::string jsonPath;
+  std::string jsonPath, game = BAKE_BINARY, bare = BAKE_BARE_WINDOW;
   std::vector<std::string> extra;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--") == 0) {
       extra.assign(argv + i + 1, argv + argc);
       break;
     }
-    if (std::strcmp(argv[i], "--json") == 0 && i + 1 < argc) {
-      jsonPath = argv[++i];
+    std::string* value = std::strcmp(argv[i], "--json") == 0   ? &jsonPath
+                         : std::strcmp(argv[i], "--game") == 0 ? &game
+                         : std::strcmp(argv[i], "--bare") == 0 ? &bare
+                                                               : nullptr;
+    if (value && i + 1 < argc) {
+      *value = argv[++i];
       continue;
     }
-    runs = std::atoi(argv[i]);
+    runs = value ? 0 : std::atoi(argv[i]);
   }
   if (runs < 1) {
-    std::fprintf(stderr, "usage: startup_time [RUNS] [--json OUT] [-- bakeshop options]\n");
+    std::fprintf(stderr,
+                 "usage: startup_time [RUNS] [--json OUT] [--game BIN] [--bare BIN] "
+                 "[-- bakeshop options]\n");
     return 2;
   }
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("bake_startup_" + std::to_string(getpid()));
-  std::filesystem::create_directories(data);
+  const fs::path work = fs::temp_directory_path() / ("bake_startup_" + std::to_string(getpid()));
+  const fs::path data = work / "data", filled = work / "filled-cache";
+  fs::create_directories(data);
+  shaderCache = (work / "shader-cache").string();
   std::vector<std::string> gameArgs = {"--data-dir", data.string()};
   gameArgs.insert(gameArgs.end(), extra.begin(), extra.end());
+  const auto fail = [&](const std::string& why) {
+    std::fprintf(stderr, "startup_time: %s\n", why.c_str());
+    fs::remove_all(work);
+    return 1;
+  };
 
-  // One unmeasured run of each first, so neither pays for a cold disk cache.
-  oneRun(BAKE_BINARY, gameArgs);
-  oneRun(BAKE_BARE_WINDOW, {});
-  std::vector<double> game, bare;
-  std::map<std::string, std::vector<double>> marks, bareMarks;
-  std::vector<std::string> markOrder;
+  // The filled cache: the main menu played for a few seconds.
+  const fs::path fillScript = work / "fill.script";
+  std::ofstream(fillScript) << "wait 4\n";
+  std::vector<std::string> fillArgs = gameArgs;
+  fillArgs.insert(fillArgs.end(), {"--script", fillScript.string()});
+  if (oneRun(game, fillArgs, filled.string(), false).ms < 0.0)
+    return fail("the launch that fills the picture cache failed (is there a display?)");
+  // One unmeasured run of each first, so that none pays for cold files.
+  const std::vector<std::string> textured = {"1", "--texture"};
+  oneRun(game, gameArgs, filled.string());
+  oneRun(bare, {}, "");
+  oneRun(bare, textured, "");
+
+  Series bareRuns, texturedRuns, emptyRuns, filledRuns;
   for (int i = 0; i < runs; ++i) {
-    const Run b = oneRun(BAKE_BARE_WINDOW, {});
-    const Run g = oneRun(BAKE_BINARY, gameArgs);
-    if (g.ms < 0.0 || b.ms < 0.0) {
-      std::fprintf(stderr, "run %d: %s showed no frame (is there a display?)\n", i + 1,
-                   g.ms < 0.0 ? "bakeshop" : "bare_window");
-      std::filesystem::remove_all(data);
-      return 1;
-    }
-    std::printf("run %d: bakeshop %.1f ms, bare SDL window %.1f ms\n", i + 1, g.ms, b.ms);
-    game.push_back(g.ms);
-    bare.push_back(b.ms);
-    for (const auto& [name, ms] : g.marks) {
-      if (!marks.count(name)) markOrder.push_back(name);
-      marks[name].push_back(ms);
-    }
-    for (const auto& [name, ms] : b.marks) bareMarks[name].push_back(ms);
+    const fs::path emptyCache = work / ("empty-cache-" + std::to_string(i));
+    const Run b = oneRun(bare, {}, "");
+    const Run e = oneRun(game, gameArgs, emptyCache.string());
+    const Run t = oneRun(bare, textured, "");
+    const Run f = oneRun(game, gameArgs, filled.string());
+    fs::remove_all(emptyCache);
+    if (b.ms < 0.0 || e.ms < 0.0 || t.ms < 0.0 || f.ms < 0.0)
+      return fail("run " + std::to_string(i + 1) + ": a program showed no frame");
+    std::printf(
+        "run %d: bakeshop empty cache %.1f ms, filled cache %.1f ms; bare SDL window %.1f ms, "
+        "drawing one picture %.1f ms\n",
+        i + 1, e.ms, f.ms, b.ms, t.ms);
+    bareRuns.add(b);
+    texturedRuns.add(t);
+    emptyRuns.add(e);
+    filledRuns.add(f);
   }
-  std::filesystem::remove_all(data);
-  const double gameMs = median(game), bareMs = median(bare);
+  fs::remove_all(work);
+
+  const double bareMs = bareRuns.medianMs(), texturedMs = texturedRuns.medianMs();
+  const double emptyMs = emptyRuns.medianMs(), filledMs = filledRuns.medianMs();
+  const int cpus = usableCpus();
+  std::printf("start to first frame, median of %d, on %d processors:\n", runs, cpus);
+  std::printf("  bare SDL window %.1f ms; drawing one picture %.1f ms (ratio %.3f)\n", bareMs,
+              texturedMs, texturedMs / bareMs);
+  std::printf("  bakeshop, empty cache  %.1f ms, ratio %.3f (target: at most 1.25)\n", emptyMs,
+              emptyMs / bareMs);
   std::printf(
-      "start to first frame, median of %d: bakeshop %.1f ms, bare SDL window %.1f ms, "
-      "ratio %.3f (targets: under 150 ms, ratio at most 1.10)\n",
-      runs, gameMs, bareMs, gameMs / bareMs);
-  std::printf("  medians, ms after the spawn:  bakeshop  bare SDL window\n");
-  for (const std::string& name : markOrder) {
-    std::printf("  %-26s %9.1f", name.c_str(), median(marks[name]));
-    if (bareMarks.count(name))
-      std::printf("  %9.1f\n", median(bareMarks[name]));
-    else
-      std::printf("          -\n");
+      "  bakeshop, filled cache %.1f ms, ratio %.3f (targets: under 150 ms, at most 1.10)\n",
+      filledMs, filledMs / bareMs);
+  std::printf(
+      "  medians, ms after the spawn:  empty cache  filled cache  bare window  one picture\n");
+  for (const std::string& name : filledRuns.markOrder) {
+    std::printf("  %-26s %11.1f %13.1f", name.c_str(), emptyRuns.mark(name), filledRuns.mark(name));
+    for (const Series* s : {&bareRuns, &texturedRuns}) {
+      const double at = s->mark(name);
+      if (at >= 0.0)
+        std::printf(" %12.1f", at);
+      else
+        std::printf("            -");
+    }
+    std::printf("\n");
   }
   if (!jsonPath.empty()) {
+    const std::vector<std::string>& names = filledRuns.markOrder;
     std::ofstream json(jsonPath);
-    json << "{\"runs\":" << runs << ",\"game_ms\":" << gameMs << ",\"bare_ms\":" << bareMs
-         << ",\"marks\":{";
-    for (std::size_t i = 0; i < markOrder.size(); ++i)
-      json << (i ? "," : "") << '"' << markOrder[i] << "\":" << median(marks[markOrder[i]]);
-    json << "},\"bare_marks\":{";
-    bool firstMark = true;
-    for (const std::string& name : markOrder) {
-      if (!bareMarks.count(name)) continue;
-      json << (firstMark ? "" : ",") << '"' << name << "\":" << median(bareMarks[name]);
-      firstMark = false;
-    }
+    json << "{\"runs\":" << runs << ",\"cpus\":" << cpus << ",\"game_ms\":" << filledMs
+         << ",\"bare_ms\":" << bareMs << ",\"marks\":";
+    jsonMarks(json, filledRuns, names);
+    json << ",\"bare_marks\":";
+    jsonMarks(json, bareRuns, names);
+    json << ",\"empty\":{\"game_ms\":" << emptyMs << ",\"marks\":";
+    jsonMarks(json, emptyRuns, names);
+    json << "},\"bare_texture\":{\"bare_ms\":" << texturedMs << ",\"marks\":";
+    jsonMarks(json, texturedRuns, names);
     json << "}}\n";
-    if (!json) {
-      std::fprintf(stderr, "startup_time: cannot write %s\n", jsonPath.c_str());
-      return 1;
-    }
+    if (!json) return fail("cannot write " + jsonPath);
   }
   return 0;
 }
