@@ -5,6 +5,9 @@
 //   empty   a first launch: a new, empty picture cache folder (XDG_CACHE_HOME) for each run;
 //   filled  a later launch: one cache folder that a launch before the rounds filled (it played
 //           the main menu for a few seconds, so its pictures and the warm-up's are on disk).
+// This program holds a connection to the display (SDL's video) while it measures: an X server
+// with no client left resets itself, and a program started then waits for that (on Xvfb about
+// 20 ms, more after a larger client), which a desktop with other programs open never does.
 // Every program keeps the driver's shader cache in one folder of the run's own (Mesa puts it
 // under XDG_CACHE_HOME otherwise, and an empty picture cache would then empty it too), warmed by
 // an unmeasured run of each first. A round also runs the bare window once more drawing one picture
@@ -38,6 +41,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 extern char** environ;
 
@@ -182,9 +187,19 @@ int usableCpus() {
 
 }  // namespace
 
+// One program in one setting, measured once in every round.
+struct Contender {
+  std::string label;
+  std::string program;
+  std::vector<std::string> args;
+  enum class Cache { Own, Empty, Filled } cache = Cache::Own;
+  fs::path filledCache;  // Filled: the folder a launch before the rounds filled
+  Series runs;
+};
+
 int main(int argc, char** argv) {
   int runs = 10;
-  std::string jsonPath, game = BAKE_BINARY, bare = BAKE_BARE_WINDOW;
+  std::string jsonPath, game = BAKE_BINARY, bare = BAKE_BARE_WINDOW, base;
   std::vector<std::string> extra;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--") == 0) {
@@ -194,6 +209,7 @@ int main(int argc, char** argv) {
     std::string* value = std::strcmp(argv[i], "--json") == 0   ? &jsonPath
                          : std::strcmp(argv[i], "--game") == 0 ? &game
                          : std::strcmp(argv[i], "--bare") == 0 ? &bare
+                         : std::strcmp(argv[i], "--base") == 0 ? &base
                                                                : nullptr;
     if (value && i + 1 < argc) {
       *value = argv[++i];
@@ -203,12 +219,13 @@ int main(int argc, char** argv) {
   }
   if (runs < 1) {
     std::fprintf(stderr,
-                 "usage: startup_time [RUNS] [--json OUT] [--game BIN] [--bare BIN] "
+                 "usage: startup_time [RUNS] [--json OUT] [--game BIN] [--bare BIN] [--base BIN] "
                  "[-- bakeshop options]\n");
     return 2;
   }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) std::fprintf(stderr, "startup_time: %s\n", SDL_GetError());
   const fs::path work = fs::temp_directory_path() / ("bake_startup_" + std::to_string(getpid()));
-  const fs::path data = work / "data", filled = work / "filled-cache";
+  const fs::path data = work / "data";
   fs::create_directories(data);
   shaderCache = (work / "shader-cache").string();
   std::vector<std::string> gameArgs = {"--data-dir", data.string()};
@@ -219,75 +236,89 @@ int main(int argc, char** argv) {
     return 1;
   };
 
-  // The filled cache: the main menu played for a few seconds.
+  using Cache = Contender::Cache;
+  std::vector<Contender> all = {
+      {"bare SDL window", bare, {}, Cache::Own, {}, {}},
+      {"bakeshop, empty cache", game, gameArgs, Cache::Empty, {}, {}},
+      {"bare window drawing one picture", bare, {"1", "--texture"}, Cache::Own, {}, {}},
+      {"bakeshop, filled cache", game, gameArgs, Cache::Filled, work / "filled-cache", {}},
+  };
+  if (!base.empty()) {
+    all.push_back({"base bakeshop, empty cache", base, gameArgs, Cache::Empty, {}, {}});
+    all.push_back(
+        {"base bakeshop, filled cache", base, gameArgs, Cache::Filled, work / "base-cache", {}});
+  }
   const fs::path fillScript = work / "fill.script";
   std::ofstream(fillScript) << "wait 4\n";
-  std::vector<std::string> fillArgs = gameArgs;
-  fillArgs.insert(fillArgs.end(), {"--script", fillScript.string()});
-  if (oneRun(game, fillArgs, filled.string(), false).ms < 0.0)
-    return fail("the launch that fills the picture cache failed (is there a display?)");
-  // One unmeasured run of each first, so that none pays for cold files.
-  const std::vector<std::string> textured = {"1", "--texture"};
-  oneRun(game, gameArgs, filled.string());
-  oneRun(bare, {}, "");
-  oneRun(bare, textured, "");
-
-  Series bareRuns, texturedRuns, emptyRuns, filledRuns;
-  for (int i = 0; i < runs; ++i) {
-    const fs::path emptyCache = work / ("empty-cache-" + std::to_string(i));
-    const Run b = oneRun(bare, {}, "");
-    const Run e = oneRun(game, gameArgs, emptyCache.string());
-    const Run t = oneRun(bare, textured, "");
-    const Run f = oneRun(game, gameArgs, filled.string());
-    fs::remove_all(emptyCache);
-    if (b.ms < 0.0 || e.ms < 0.0 || t.ms < 0.0 || f.ms < 0.0)
-      return fail("run " + std::to_string(i + 1) + ": a program showed no frame");
-    std::printf(
-        "run %d: bakeshop empty cache %.1f ms, filled cache %.1f ms; bare SDL window %.1f ms, "
-        "drawing one picture %.1f ms\n",
-        i + 1, e.ms, f.ms, b.ms, t.ms);
-    bareRuns.add(b);
-    texturedRuns.add(t);
-    emptyRuns.add(e);
-    filledRuns.add(f);
+  for (const Contender& c : all) {
+    if (c.cache != Cache::Filled) continue;
+    // The filled cache: the main menu played for a few seconds.
+    std::vector<std::string> fillArgs = c.args;
+    fillArgs.insert(fillArgs.end(), {"--script", fillScript.string()});
+    if (oneRun(c.program, fillArgs, c.filledCache.string(), false).ms < 0.0)
+      return fail("the launch that fills the picture cache failed (is there a display?)");
   }
-  fs::remove_all(work);
+  // One unmeasured run of each first, so that none pays for cold files.
+  for (const Contender& c : all)
+    if (c.cache != Cache::Empty) oneRun(c.program, c.args, c.filledCache.string());
 
-  const double bareMs = bareRuns.medianMs(), texturedMs = texturedRuns.medianMs();
-  const double emptyMs = emptyRuns.medianMs(), filledMs = filledRuns.medianMs();
-  const int cpus = usableCpus();
-  std::printf("start to first frame, median of %d, on %d processors:\n", runs, cpus);
-  std::printf("  bare SDL window %.1f ms; drawing one picture %.1f ms (ratio %.3f)\n", bareMs,
-              texturedMs, texturedMs / bareMs);
-  std::printf("  bakeshop, empty cache  %.1f ms, ratio %.3f (target: at most 1.25)\n", emptyMs,
-              emptyMs / bareMs);
-  std::printf(
-      "  bakeshop, filled cache %.1f ms, ratio %.3f (targets: under 150 ms, at most 1.10)\n",
-      filledMs, filledMs / bareMs);
-  std::printf(
-      "  medians, ms after the spawn:  empty cache  filled cache  bare window  one picture\n");
-  for (const std::string& name : filledRuns.markOrder) {
-    std::printf("  %-26s %11.1f %13.1f", name.c_str(), emptyRuns.mark(name), filledRuns.mark(name));
-    for (const Series* s : {&bareRuns, &texturedRuns}) {
-      const double at = s->mark(name);
-      if (at >= 0.0)
-        std::printf(" %12.1f", at);
-      else
-        std::printf("            -");
+  for (int i = 0; i < runs; ++i) {
+    std::printf("run %d:", i + 1);
+    for (Contender& c : all) {
+      const fs::path emptyCache = work / "empty-cache";
+      const Run r = oneRun(c.program, c.args,
+                           c.cache == Cache::Empty ? emptyCache.string() : c.filledCache.string());
+      fs::remove_all(emptyCache);
+      if (r.ms < 0.0) return fail(c.label + " showed no frame");
+      std::printf("%s %s %.1f ms", &c == &all.front() ? "" : ",", c.label.c_str(), r.ms);
+      c.runs.add(r);
     }
     std::printf("\n");
   }
+  fs::remove_all(work);
+  SDL_Quit();
+
+  const Series &bareRuns = all[0].runs, &emptyRuns = all[1].runs, &texturedRuns = all[2].runs,
+               &filledRuns = all[3].runs;
+  const double bareMs = bareRuns.medianMs();
+  const int cpus = usableCpus();
+  std::printf("start to first frame, median of %d, on %d processors (ratio to the bare window):\n",
+              runs, cpus);
+  for (const Contender& c : all) {
+    const double ms = c.runs.medianMs();
+    std::printf("  %-32s %7.1f ms  %.3f%s\n", c.label.c_str(), ms, ms / bareMs,
+                c.cache == Cache::Empty    ? "  (target: at most 1.25)"
+                : c.cache == Cache::Filled ? "  (targets: under 150 ms, at most 1.10)"
+                                           : "");
+  }
+  std::printf("  medians, ms after the spawn:\n  %-16s", "");
+  for (std::size_t i = 0; i < all.size(); ++i)
+    std::printf(" %8s", ("(" + std::to_string(i + 1) + ")").c_str());
+  std::printf("\n");
+  for (const std::string& name : filledRuns.markOrder) {
+    std::printf("  %-16s", name.c_str());
+    for (const Contender& c : all) {
+      const double at = c.runs.mark(name);
+      if (at >= 0.0)
+        std::printf(" %8.1f", at);
+      else
+        std::printf("        -");
+    }
+    std::printf("\n");
+  }
+  for (std::size_t i = 0; i < all.size(); ++i)
+    std::printf("  (%zu) %s\n", i + 1, all[i].label.c_str());
   if (!jsonPath.empty()) {
     const std::vector<std::string>& names = filledRuns.markOrder;
     std::ofstream json(jsonPath);
-    json << "{\"runs\":" << runs << ",\"cpus\":" << cpus << ",\"game_ms\":" << filledMs
+    json << "{\"runs\":" << runs << ",\"cpus\":" << cpus << ",\"game_ms\":" << filledRuns.medianMs()
          << ",\"bare_ms\":" << bareMs << ",\"marks\":";
     jsonMarks(json, filledRuns, names);
     json << ",\"bare_marks\":";
     jsonMarks(json, bareRuns, names);
-    json << ",\"empty\":{\"game_ms\":" << emptyMs << ",\"marks\":";
+    json << ",\"empty\":{\"game_ms\":" << emptyRuns.medianMs() << ",\"marks\":";
     jsonMarks(json, emptyRuns, names);
-    json << "},\"bare_texture\":{\"bare_ms\":" << texturedMs << ",\"marks\":";
+    json << "},\"bare_texture\":{\"bare_ms\":" << texturedRuns.medianMs() << ",\"marks\":";
     jsonMarks(json, texturedRuns, names);
     json << "}}\n";
     if (!json) return fail("cannot write " + jsonPath);

@@ -311,22 +311,22 @@ Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, 
   return rasterise(entry, *info, rasterSize(need));
 }
 
-void PictureCache::startInWindow(bool warmUpScenes) {
-  keepLargeBuffersInOwnMaps();
-  // One worker fewer than the processors this process may use (pinned or in a quota, not the
-  // machine's count), at least one and at most three.
-  startBackground(std::clamp(usableCpus() - 1, 1, 3), defaultCacheFolder());
-  setTextureBudget(kWindowTextureBudget);
-  if (warmUpScenes) warmUp();
+void PictureCache::startBackground(int threads, const std::filesystem::path& cacheFolder) {
+  if (!background_) adoptBackground(std::make_unique<PictureWorkers>(threads, cacheFolder));
 }
 
-void PictureCache::startBackground(int threads, const std::filesystem::path& cacheFolder) {
-  if (background_) return;
-  background_ = std::make_unique<PictureWorkers>(threads, cacheFolder);
-  // What earlier runs left is tidied once the running scene's first pictures are made.
+void PictureCache::startInWindow(std::unique_ptr<PictureWorkers> workers) {
+  adoptBackground(std::move(workers));
+  setTextureBudget(kWindowTextureBudget);
+}
+
+void PictureCache::adoptBackground(std::unique_ptr<PictureWorkers> workers) {
+  if (background_ || !workers) return;
+  background_ = std::move(workers);
+  // What earlier runs left is tidied in the idle lane.
   if (DiskPictures* disk = background_->disk()) background_->post([disk] { disk->tidy(); }, false);
   listen();
-  if (cacheFolder.empty())
+  if (!background_->disk())
     engine_->log().info(
         "no cache folder (neither XDG_CACHE_HOME nor HOME is set); pictures are "
         "rasterised again in every run");
@@ -348,13 +348,43 @@ std::vector<PlannedPicture> planOf(const std::filesystem::path& sceneFile, const
   return scenePictures(scene, *in.catalog, in.screen);
 }
 
+PictureWorkers::Request requestOf(const PlannedPicture& p, const PlanInput& in) {
+  const SpriteInfo* info = in.catalog->find(p.sprite);
+  PictureWorkers::Request r;
+  r.key = keyOf(p.sprite, p.side);
+  r.path = (std::filesystem::path(in.catalog->folder) / info->file).string();
+  rasterBox(info->size, p.side, r.width, r.height);
+  return r;
+}
+
 }  // namespace
+
+std::unique_ptr<PictureWorkers> PictureCache::windowWorkers(Engine& engine, bool prepareScene) {
+  keepLargeBuffersInOwnMaps();
+  // One worker fewer than the processors this process may use (pinned or in a quota, not the
+  // machine's count), at least one and at most three.
+  auto workers =
+      std::make_unique<PictureWorkers>(std::clamp(usableCpus() - 1, 1, 3), defaultCacheFolder());
+  const auto* source = dynamic_cast<const SceneFileSource*>(engine.sceneSource());
+  const SpriteCatalog* catalog = engine.findService<SpriteCatalog>();
+  if (!prepareScene || !source || !catalog) return workers;
+  PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine.screenSize()};
+  PictureWorkers* background = workers.get();
+  background->post(
+      [background, file = source->fileOf(engine.sceneName()), in] {
+        for (const PlannedPicture& p : planOf(file, in))
+          if (p.active) background->prepare(requestOf(p, in));
+      },
+      true);
+  return workers;
+}
 
 void PictureCache::warmUp() {
   if (!background_ || !background_->disk() || !background_->disk()->writable()) return;
   const auto* source = dynamic_cast<const SceneFileSource*>(engine_->sceneSource());
   const SpriteCatalog* catalog = engine_->findService<SpriteCatalog>();
   if (!source || !catalog) return;
+  warmUpStarted_ = true;
   const std::filesystem::path folder = source->fileOf("scene").parent_path();
   PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine_->screenSize()};
   PictureWorkers* background = background_.get();
@@ -372,11 +402,7 @@ void PictureCache::warmUp() {
           if (file.path().extension() != ".json") continue;
           Planned planned;
           for (const PlannedPicture& p : planOf(file.path(), in)) {
-            const SpriteInfo* info = in.catalog->find(p.sprite);
-            PictureWorkers::Request r;
-            r.key = keyOf(p.sprite, p.side);
-            r.path = (std::filesystem::path(in.catalog->folder) / info->file).string();
-            rasterBox(info->size, p.side, r.width, r.height);
+            PictureWorkers::Request r = requestOf(p, in);
             planned.pixels += static_cast<double>(r.width) * r.height;
             planned.requests.push_back(std::move(r));
           }

@@ -73,9 +73,15 @@ class PictureCache : private EngineObserver {
   // How many rasterisations ran so far on the render thread, previews and bands included.
   int rasterisations() const { return rasterisations_; }
 
-  // The window's set-up: one worker per core but one (one to three), the user's cache folder,
-  // kWindowTextureBudget, and warmUp() when asked.
-  void startInWindow(bool warmUpScenes);
+  // The window's workers, made before its window opens: one fewer than the processors this
+  // process may use (one to three) and as many idle ones (see PictureWorkers), on the user's cache
+  // folder. With `prepareScene` they begin at once on the pictures the running scene shows at
+  // the engine's screen size (read back from disk, else rasterised when a processor is idle), so
+  // that they are ready while SDL and the driver set up.
+  static std::unique_ptr<PictureWorkers> windowWorkers(Engine& engine, bool prepareScene);
+  // The window's set-up: its workers and kWindowTextureBudget. The window starts warmUp() once
+  // its first frame is on the screen: that frame needs only the running scene's pictures.
+  void startInWindow(std::unique_ptr<PictureWorkers> workers);
   // The current scene's pictures and one or two before it at 720p (a scene shows 8 to 20 MB of
   // them as it loads; the whole game's are about 180 MB): going back to the scene just left finds
   // it still there, older ones come back from the disk cache. 64 MB kept the whole game's window
@@ -85,8 +91,9 @@ class PictureCache : private EngineObserver {
   // in progressive mode.
   void startBackground(int threads, const std::filesystem::path& cacheFolder);
   // Queues every scene file's pictures (at the current screen size) for the disk cache, cheapest
-  // scene first, behind the work the running scene asks for. Nothing without a writable cache.
+  // scene first, in the workers' idle lane. Nothing without a writable cache.
   void warmUp();
+  bool warmUpStarted() const { return warmUpStarted_; }
   // The longest the first frame of a newly loaded scene waits for its pictures.
   static constexpr double kSceneWaitMs = 80.0;
 
@@ -138,6 +145,7 @@ class PictureCache : private EngineObserver {
   // Scene loads are heard only by caches that act on them (a budget, background work), so a
   // screenshot renderer's cache holds no link to the engine's event hub.
   void listen();
+  void adoptBackground(std::unique_ptr<PictureWorkers> workers);
   void onScene(const std::string& name) override;
   Picture fromBackground(Entry& entry, const SpriteInfo& info, int side);
   Picture preview(Entry& entry, int side, int w, int h);
@@ -166,6 +174,7 @@ class PictureCache : private EngineObserver {
 
   std::unique_ptr<PictureWorkers> background_;
   bool listening_ = false;
+  bool warmUpStarted_ = false;
   std::vector<Awaited> awaited_;
   std::uint64_t sceneSerial_ = 1;
   bool sceneJustLoaded_ = false;

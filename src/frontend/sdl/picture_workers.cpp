@@ -1,6 +1,10 @@
 #include "frontend/sdl/picture_workers.hpp"
 
 #include <malloc.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -48,6 +52,12 @@ void keepLargeBuffersInOwnMaps() {
 #endif
 }
 
+bool runThisThreadWhenIdle() {
+  const sched_param none{};
+  if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) == 0) return true;
+  return setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19) == 0;
+}
+
 bool readWholeFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -65,7 +75,10 @@ double nowMs() {
 
 PictureWorkers::PictureWorkers(int threads, const std::filesystem::path& cacheFolder) {
   if (!cacheFolder.empty()) disk_ = std::make_unique<DiskPictures>(cacheFolder);
-  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { run(); });
+  for (int i = 0; i < std::max(1, threads); ++i) {
+    threads_.emplace_back([this] { run(false); });
+    threads_.emplace_back([this] { run(true); });
+  }
 }
 
 PictureWorkers::~PictureWorkers() {
@@ -73,7 +86,8 @@ PictureWorkers::~PictureWorkers() {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
-  work_.notify_all();
+  urgentWork_.notify_all();
+  laterWork_.notify_all();
   for (std::thread& t : threads_) t.join();
 }
 
@@ -95,21 +109,25 @@ void PictureWorkers::want(Request request, bool keep, bool urgent) {
     if (it != jobs_.end()) {
       Job& job = *it->second;
       job.keep = job.keep || keep;
-      if (urgent && !job.urgent && !job.running && !job.done) {
-        std::erase(later_, it->second);
-        job.urgent = true;
-        urgent_.push_back(it->second);
-      }
-      return;
+      if (!urgent || job.urgent || job.running || job.done) return;
+      std::erase(later_, it->second);
+      job.urgent = true;
+      urgent_.push_back(it->second);
+    } else {
+      auto job = std::make_shared<Job>();
+      job->request = std::move(request);
+      job->keep = keep;
+      job->urgent = urgent;
+      jobs_[job->request.key] = job;
+      (urgent ? urgent_ : later_).push_back(std::move(job));
     }
-    auto job = std::make_shared<Job>();
-    job->request = std::move(request);
-    job->keep = keep;
-    job->urgent = urgent;
-    jobs_[job->request.key] = job;
-    (urgent ? urgent_ : later_).push_back(std::move(job));
   }
-  work_.notify_one();
+  (urgent ? urgentWork_ : laterWork_).notify_one();
+}
+
+void PictureWorkers::prepare(Request request) {
+  const bool quick = onDisk(request);
+  want(std::move(request), true, quick);
 }
 
 void PictureWorkers::post(std::function<void()> task, bool first) {
@@ -125,7 +143,7 @@ void PictureWorkers::post(std::function<void()> task, bool first) {
       later_.push_back(std::move(job));
     }
   }
-  work_.notify_one();
+  (first ? urgentWork_ : laterWork_).notify_one();
 }
 
 std::optional<PictureWorkers::Result> PictureWorkers::take(const std::string& key) {
@@ -168,6 +186,7 @@ bool PictureWorkers::waitFor(const std::string& key, double untilMs, double pixe
 
 void PictureWorkers::sceneChanged() {
   std::lock_guard<std::mutex> lock(mutex_);
+  laterWork_.notify_all();  // for the jobs that move into the idle lane
   for (auto it = jobs_.begin(); it != jobs_.end();) {
     Job& job = *it->second;
     job.keep = false;
@@ -192,12 +211,14 @@ bool PictureWorkers::onDisk(const Request& r) const {
   return disk_->looksComplete(contentHash(svg), r.width, r.height);
 }
 
-void PictureWorkers::run() {
+void PictureWorkers::run(bool idleLane) {
+  if (idleLane) runThisThreadWhenIdle();
+  std::deque<std::shared_ptr<Job>>& queue = idleLane ? later_ : urgent_;
+  std::condition_variable& work = idleLane ? laterWork_ : urgentWork_;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] { return stop_ || !urgent_.empty() || !later_.empty(); });
+    work.wait(lock, [&] { return stop_ || !queue.empty(); });
     if (stop_) return;
-    std::deque<std::shared_ptr<Job>>& queue = urgent_.empty() ? later_ : urgent_;
     std::shared_ptr<Job> job = std::move(queue.front());
     queue.pop_front();
     job->running = true;
@@ -255,7 +276,7 @@ void PictureWorkers::finish(const std::shared_ptr<Job>& job) {
     // It was made for the disk only and is wanted in memory now: once more, from the disk.
     job->urgent = true;
     urgent_.push_front(job);
-    work_.notify_one();
+    urgentWork_.notify_one();
   } else if (job->keep) {
     job->done = true;
   } else if (mapped) {

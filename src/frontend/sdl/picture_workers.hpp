@@ -30,10 +30,21 @@ bool readWholeFile(const std::string& path, std::string& out);
 // The performance counter's clock, in milliseconds.
 double nowMs();
 
+// Makes the calling thread run only when a processor has nothing else to do (SCHED_IDLE), or
+// where that is refused at the lowest priority (nice 19). False when neither could be set.
+bool runThisThreadWhenIdle();
+
 // The worker threads. A job makes one picture at one size: read back from the disk cache, or
 // rasterised (and then saved there). A job "kept" hands its picture to the render thread; one
-// that is not only fills the disk cache. Jobs the running scene needs go first; the render
-// thread may take a queued job and run it itself rather than wait for a worker.
+// that is not only fills the disk cache. The render thread may take a queued job and run it
+// itself rather than wait for a worker.
+//
+// Jobs go in one of two lanes, each with threads of its own. Urgent jobs, those the running
+// scene needs, run on `threads` workers at the game's own priority. Everything else (the warm-up
+// of other scenes, pictures of hidden objects, tidying the disk) runs on as many workers that
+// run only when a processor is otherwise idle, so that this work never slows a frame. A thread
+// may lower its own priority but, without privileges, never raise it again: hence two lanes
+// rather than one pool whose threads change priority per job.
 class PictureWorkers {
  public:
   struct Request {
@@ -60,7 +71,13 @@ class PictureWorkers {
   // when asked, never the other way.
   void want(Request request, bool keep, bool urgent);
 
-  // Runs `task` on a worker: first of all, or after everything else.
+  // A kept job for a picture the render thread will ask for soon: urgent when the disk cache has
+  // it (reading it back is quick), else rasterised in the idle lane, made urgent when asked for.
+  // Reads the SVG to know; call it from a task.
+  void prepare(Request request);
+
+  // Runs `task` on a worker: first of all, at the game's priority, or in the idle lane after
+  // everything else.
   void post(std::function<void()> task, bool first);
 
   // The finished picture of a kept job, taken out; nullopt while it is not done.
@@ -84,7 +101,8 @@ class PictureWorkers {
 
   bool onDisk(const Request& r) const;
 
-  void run();
+  // A worker of one lane: the idle lane takes the jobs that are not urgent.
+  void run(bool idleLane);
 
   // Runs with the lock released; `keep` is the job's wish when it started.
   void execute(Job& job, bool keep);
@@ -94,7 +112,7 @@ class PictureWorkers {
 
   std::unique_ptr<DiskPictures> disk_;
   mutable std::mutex mutex_;
-  std::condition_variable work_, done_;
+  std::condition_variable urgentWork_, laterWork_, done_;
   std::deque<std::shared_ptr<Job>> urgent_, later_;
   std::unordered_map<std::string, std::shared_ptr<Job>> jobs_;  // picture jobs by key
   std::vector<std::thread> threads_;

@@ -15,6 +15,7 @@ namespace bake {
 struct PresentedFrame {
   int previews = 0;              // pictures drawn as a preview in the frame
   std::size_t textureBytes = 0;  // pixels of the picture textures held
+  bool warmUpStarted = false;    // the other scenes' pictures are being put on disk
 };
 
 struct WindowOptions {
@@ -28,7 +29,7 @@ struct WindowOptions {
   bool exitAfterFirstFrame = false;
   // Pictures made on worker threads and kept in the user's cache folder between runs (off: on the
   // render thread alone, a band of rows per frame), and every scene's pictures put on disk ahead
-  // of need.
+  // of need, from the second frame on.
   bool backgroundPictures = true;
   bool warmUpPictures = true;
   // Called after every present (benchmarks).

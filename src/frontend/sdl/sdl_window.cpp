@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include <SDL_image.h>
 
 #include "frontend/sdl/mixer_audio.hpp"
+#include "frontend/sdl/picture_workers.hpp"
 #include "frontend/sdl/scene_drawer.hpp"
 #include "frontend/sdl/sdl_frontend.hpp"
 #include "frontend/sdl/sdl_handles.hpp"
@@ -142,10 +145,11 @@ struct Screen {
 // Opens video, the window and a renderer. On X11, OpenGL through EGL starts markedly faster than
 // through GLX, so EGL is asked for first; a machine without it starts video again with GLX, and
 // one without accelerated OpenGL draws with the software renderer. The window is made for OpenGL
-// from the start: otherwise the OpenGL renderer makes it again. False, with the error logged,
-// when there is no window at all.
+// from the start: otherwise the OpenGL renderer makes it again. `windowOpened` is called once a
+// window is made, before its renderer. False, with the error logged, when there is no window at
+// all.
 bool openScreen(Screen& screen, int width, int height, bool fullscreen, Log& log,
-                const StartupMarks& marks) {
+                const StartupMarks& marks, const std::function<void()>& windowOpened) {
   constexpr Uint32 kAccelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -157,6 +161,7 @@ bool openScreen(Screen& screen, int width, int height, bool fullscreen, Log& log
     screen.window.reset(SDL_CreateWindow("Bake Shop", SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, width, height, windowFlags));
     if (screen.window) marks.mark("window_opened");
+    if (screen.window && windowOpened) windowOpened();
     return screen.window != nullptr;
   };
   for (const bool egl : {true, false}) {
@@ -204,8 +209,20 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
     width = 1280;
     height = 720;
   }
+  // The picture workers start once the window is made (a process with more threads pays more for
+  // the libraries SDL's video loads) and, at the window's size, get the running scene's pictures
+  // ready while the renderer is set up (a full screen's size is known only with its renderer).
+  std::unique_ptr<PictureWorkers> workers;
+  const auto startWorkers = [&] {
+    if (!options.backgroundPictures || workers) return;
+    if (!options.fullscreen)
+      engine.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    workers = PictureCache::windowWorkers(engine, !options.fullscreen);
+  };
   Screen screen;
-  if (!openScreen(screen, width, height, options.fullscreen, engine.log(), marks)) return 1;
+  if (!openScreen(screen, width, height, options.fullscreen, engine.log(), marks, startWorkers))
+    return 1;
+  startWorkers();  // when the software renderer had to make the window again
   SDL_Window* const window = screen.window.get();
   SDL_Renderer* const renderer = screen.renderer.get();
   SDL_SetWindowMinimumSize(window, 320, 180);
@@ -213,11 +230,12 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
   marks.mark("renderer_made");
 
   // Sound and the store link are installed after the first frame is on the screen: opening the
-  // sound device and loading the clips that are already playing can wait a frame.
+  // sound device and loading the clips that are already playing can wait a frame. So does the
+  // warm-up of the other scenes' pictures.
   std::optional<Installed> installed;
   SceneDrawer drawer(renderer, engine);
   drawer.setProgressive(true);
-  if (options.backgroundPictures) drawer.pictures().startInWindow(options.warmUpPictures);
+  if (workers) drawer.pictures().startInWindow(std::move(workers));
   InputTranslator translator;
   auto* app = engine.findService<App>();
 
@@ -281,14 +299,17 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
     if (first) marks.mark("drawn");
     SDL_RenderPresent(renderer);
     if (options.onPresented)
-      options.onPresented(
-          {drawer.pictures().previewsThisFrame(), drawer.pictures().textureBytes()});
+      options.onPresented({drawer.pictures().previewsThisFrame(), drawer.pictures().textureBytes(),
+                           drawer.pictures().warmUpStarted()});
     if (first && exitAfterFirst) {
       std::fputs("first frame presented\n", stdout);
       std::fflush(stdout);
       break;
     }
-    if (first) installed.emplace(engine);
+    if (first) {
+      installed.emplace(engine);
+      if (options.backgroundPictures && options.warmUpPictures) drawer.pictures().warmUp();
+    }
     first = false;
 
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
