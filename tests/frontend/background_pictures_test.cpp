@@ -3,6 +3,9 @@
 // show must be the very pixels of a picture rasterised at once.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <ostream>
 
 #include "frontend/frontend_support.hpp"
@@ -17,6 +21,7 @@
 #include "frontend/sdl/picture_cache.hpp"
 #include "frontend/sdl/picture_cache_disk.hpp"
 #include "frontend/sdl/picture_cache_plan.hpp"
+#include "frontend/sdl/picture_workers.hpp"
 
 namespace bake {
 void PrintTo(const PlannedPicture& p, std::ostream* os) {
@@ -332,6 +337,92 @@ TEST(BackgroundPictures, ABrokenPictureIsReportedOnceAndDrawnAsThePlaceholder) {
     EXPECT_TRUE(cache.get(catalog, catalog.find("broken"), 200.0f, 200.0f).placeholder);
   }
   EXPECT_EQ(fe.errorsMentioning("broken.svg"), 1);
+}
+
+// How the thread that runs a task is scheduled.
+struct Priority {
+  int policy = 0;
+  int nice = 0;
+};
+Priority priorityHere() {
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  return {sched_getscheduler(0), nice};
+}
+
+// The running scene's work keeps the game's priority; work ahead of need (the warm-up, tidying)
+// runs in a lane of its own that runs only on idle processors, so that a busy lane never holds up
+// what the scene asks for.
+TEST(PictureWorkers, RunTheScenesWorkAtTheGamesPriorityAndTheRestOnlyWhenAProcessorIsIdle) {
+  TempFolder folder;
+  PictureWorkers workers(1, folder.path());
+  const Priority game = priorityHere();
+  std::promise<Priority> urgent, later;
+  workers.post([&] { urgent.set_value(priorityHere()); }, true);
+  workers.post([&] { later.set_value(priorityHere()); }, false);
+  const Priority u = urgent.get_future().get(), l = later.get_future().get();
+  EXPECT_EQ(u.policy, game.policy);
+  EXPECT_EQ(u.nice, game.nice);
+  EXPECT_TRUE(l.policy == SCHED_IDLE || l.nice == 19) << l.policy << " " << l.nice;
+
+  // The idle lane's one worker is held up: an urgent picture is made all the same.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  workers.post([released] { released.wait(); }, false);
+  const FrontendEngine fe;
+  const SpriteInfo* circle = fe.engine.service<SpriteCatalog>().find("fixture_circle");
+  PictureWorkers::Request r;
+  r.key = "circle";
+  r.path = (fs::path(fe.engine.service<SpriteCatalog>().folder) / circle->file).string();
+  r.width = r.height = 64;
+  workers.want(r, true, true);
+  EXPECT_TRUE(eventually([&] { return workers.take("circle").has_value(); }));
+  release.set_value();
+}
+
+// Waiting for a picture a worker is rasterising that cannot be done by the deadline only delays
+// the frame, which shows a preview in the end anyway.
+TEST(PictureWorkers, DoNotWaitForARasterisationThatCannotBeDoneInTime) {
+  TempFolder folder;
+  PictureWorkers workers(1, folder.path());
+  const FrontendEngine fe;
+  const SpriteInfo* bg = fe.engine.service<SpriteCatalog>().find("bakery_bg");
+  PictureWorkers::Request r;
+  r.key = "bg";
+  r.path = (fs::path(fe.engine.service<SpriteCatalog>().folder) / bg->file).string();
+  rasterBox(bg->size, 1792, r.width, r.height);
+  workers.want(r, true, true);
+  // A minute to wait, at a rate that would take far longer: no wait for it.
+  EXPECT_FALSE(workers.waitFor("bg", nowMs() + 60000.0, 1e-3));
+  EXPECT_TRUE(workers.waitFor("bg", nowMs() + 60000.0, 1e9));  // at that rate it is worth it
+}
+
+// The window's workers begin on the running scene's shown pictures as soon as they start, and
+// hand them over as made; the hidden ones are left to the warm-up. In the next run the same come
+// back from the disk.
+TEST(BackgroundPictures, TheWindowsWorkersGetTheRunningScenesShownPicturesReadyAtOnce) {
+  SceneWorld w;
+  const ScopedEnv cacheHome("XDG_CACHE_HOME", w.cache.path().c_str());
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("first"));
+  const auto planned = w.plan(kFirstScene);
+  ASSERT_EQ(planned.size(), 2u);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "second run");
+    PictureCache cache(w.canvas.renderer.get(), w.fe->engine);
+    cache.setProgressive(true);
+    cache.startInWindow(PictureCache::windowWorkers(w.fe->engine, true));
+    EXPECT_TRUE(eventually([&] { return cache.backgroundIdle(); }));
+    cache.beginFrame(6.0);
+    EXPECT_EQ(cache.get(w.catalog(), w.catalog().find("fixture_circle"), 240.0f, 240.0f).width,
+              planned[0].side);
+    EXPECT_EQ(cache.previewsThisFrame(), 0);
+    EXPECT_EQ(cache.rasterisations(), 0);
+    EXPECT_EQ(cache.diskReads(), run);
+    const DiskPictures disk(defaultCacheFolder());
+    EXPECT_FALSE(fs::exists(w.fileOf(disk, planned[1])));
+    EXPECT_FALSE(cache.warmUpStarted());
+  }
+  EXPECT_TRUE(w.fe->errors.empty()) << w.fe->errors.front();
 }
 
 TEST(PictureCache, OverItsBudgetLetsGoOfThePicturesNotDrawnInTheCurrentScene) {

@@ -184,6 +184,20 @@ TEST_F(Window, ExitsAfterTheFirstPresentedFrameWhenAsked) {
   EXPECT_EQ(fe.engine.time().frame, 1u);
 }
 
+// The first frame needs only the running scene's pictures: the other scenes' warm-up, which would
+// take the processors from it, begins once that frame is on the screen.
+TEST_F(Window, StartsTheWarmUpOfTheOtherScenesOnceTheFirstFrameIsOnTheScreen) {
+  FrontendEngine fe;
+  ASSERT_TRUE(fe.engine.loadSceneNow("render"));
+  std::vector<bool> warming;
+  WindowOptions options;
+  options.onPresented = [&](const PresentedFrame& f) { warming.push_back(f.warmUpStarted); };
+  int calls = 0;
+  runWindow(fe.engine, options, [&](Engine&) { return ++calls <= 3; });
+  EXPECT_EQ(warming, (std::vector<bool>{false, true, true}));
+  EXPECT_TRUE(fe.errors.empty()) << fe.errors.front();
+}
+
 // bench/startup_time reads these lines to show where the time before the first frame goes.
 TEST_F(Window, WritesStartupMarksInOrderBeforeTheFirstFrameWhenAsked) {
   FrontendEngine fe;

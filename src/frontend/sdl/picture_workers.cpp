@@ -163,9 +163,11 @@ bool PictureWorkers::waitFor(const std::string& key, double untilMs, double pixe
     const std::shared_ptr<Job> job = it->second;
     if (job->done) return true;
     const double left = untilMs - nowMs();
+    const Request& r = job->request;
+    const double pixels = static_cast<double>(r.width) * r.height;
+    if (job->rasterisingSinceMs > 0.0 && job->rasterisingSinceMs + pixels / pixelsPerMs > untilMs)
+      return false;
     if (!job->running) {
-      const Request& r = job->request;
-      const double pixels = static_cast<double>(r.width) * r.height;
       const bool quick = pixels <= left * pixelsPerMs;
       if (quick || onDisk(r)) {
         std::erase(urgent_, job);
@@ -260,6 +262,12 @@ void PictureWorkers::execute(Job& job, bool keep) {
       }
     }
   }
+  {
+    // Whoever waits for the job can tell now whether it will be done in time.
+    std::lock_guard<std::mutex> lock(mutex_);
+    job.rasterisingSinceMs = nowMs();
+  }
+  done_.notify_all();
   SurfacePtr s = rasteriseSvg(svg, r.width, r.height, job.result.error);
   if (!s) return;
   if (disk_) disk_->save(hash, r.width, r.height, *s);
@@ -268,6 +276,7 @@ void PictureWorkers::execute(Job& job, bool keep) {
 
 void PictureWorkers::finish(const std::shared_ptr<Job>& job) {
   job->running = false;
+  job->rasterisingSinceMs = 0.0;
   if (job->task) return;
   auto it = jobs_.find(job->request.key);
   const bool mapped = it != jobs_.end() && it->second == job;

@@ -85,7 +85,8 @@ class PictureWorkers {
 
   // Waits until the job for `key` is done or the clock reaches `untilMs`. A job still queued is
   // run here at once when it is on disk, or when rasterising it at `pixelsPerMs` fits what is
-  // left of the wait.
+  // left of the wait. A job a worker is rasterising that will not be done by then at that rate is
+  // not waited for at all.
   bool waitFor(const std::string& key, double untilMs, double pixelsPerMs);
 
   // A new scene: what the last one asked for and has not used yet only fills the disk cache.
@@ -96,6 +97,7 @@ class PictureWorkers {
     Request request;
     std::function<void()> task;
     bool keep = false, urgent = false, running = false, done = false;
+    double rasterisingSinceMs = 0.0;  // when a worker began rasterising it; 0: not rasterising
     Result result;
   };
 
