@@ -4,7 +4,9 @@
     engine.json       engine_bench --benchmark_format=json (BM_WholeGame, BM_FrameObjects/N)
     scene_switch.json scene_switch --json ({"rows":[{"scene","kind","first_frame_ms",
                       "full_size_ms"}]})
-    startup.json      startup_time --json (medians of bakeshop and the bare SDL window)
+    startup.json      startup_time --json (medians of bakeshop on a filled and, in "empty",
+                      an empty picture cache, of the bare SDL window, and in "bare_texture"
+                      of the bare window drawing one picture)
     moments.json      render_bench --moments_json (busiest moment of each level)
     memory_game.json  peak_memory.py of the game in the window
     save.json         save_bench --benchmark_format=json (BM_SavingFrame/MS, counter worst_ms)
@@ -149,20 +151,30 @@ def save_figures(t, save):
 
 
 def startup_figures(t, startup, where):
-    """where: "" for a run on every processor, else the processors it was pinned to."""
-    first = "Start to first frame of \"mainmenu\" (window, Xvfb)"
-    ratio = "Start to first frame%s: bakeshop / bare SDL window" % where
+    """where: "" for a run on every processor, else the processors it was pinned to. Rows for
+    the first launch (empty picture cache) and a later one (filled), each against the bare
+    window, with the bare window that draws one picture as the driver's floor."""
+    first = "Start to first frame of \"mainmenu\" (window, Xvfb), filled cache"
+    ratio = "Start to first frame%s, %s: bakeshop / bare SDL window"
+    floor = (startup or {}).get("bare_texture", {}).get("bare_ms")
+    note = " (floor: a bare window drawing one picture, %.3f)" % (floor / startup["bare_ms"]) \
+        if floor else ""
+    empty = (startup or {}).get("empty", {}).get("game_ms")
     if not startup:
         if not where:
             t.add(first, "", "< 150 ms", None)
-        t.add(ratio, "", "<= 1.10", None)
-        return
-    game, bare = startup["game_ms"], startup["bare_ms"]
-    if not where:
-        t.add(first + ", median of %d" % startup["runs"], "%.1f ms" % game, "< 150 ms",
-              game < 150.0)
-    t.add(ratio + " (%.1f / %.1f ms)" % (game, bare), "%.3f" % (game / bare), "<= 1.10",
-          game / bare <= 1.10)
+    elif not where:
+        t.add(first + ", median of %d" % startup["runs"], "%.1f ms" % startup["game_ms"],
+              "< 150 ms", startup["game_ms"] < 150.0)
+    for case, game, target in (("empty cache", empty, 1.25),
+                               ("filled cache", (startup or {}).get("game_ms"), 1.10)):
+        figure = ratio % (where, case)
+        if game is None:
+            t.add(figure, "", "<= %.2f" % target, None)
+            continue
+        bare = startup["bare_ms"]
+        t.add(figure + " (%.1f / %.1f ms)%s" % (game, bare, note), "%.3f" % (game / bare),
+              "<= %.2f" % target, game / bare <= target)
 
 
 def switch_figures(t, switch, where):
@@ -249,12 +261,22 @@ def details(switch, startup, moments):
     out = []
     if startup and startup.get("marks"):
         bare = startup.get("bare_marks", {})
+        empty = startup.get("empty", {})
+        floor = startup.get("bare_texture", {})
+        columns = [("bakeshop, empty cache", empty.get("marks", {}), empty.get("game_ms")),
+                   ("bakeshop, filled cache", startup["marks"], startup["game_ms"]),
+                   ("bare SDL window", bare, startup["bare_ms"]),
+                   ("bare window drawing one picture", floor.get("marks", {}),
+                    floor.get("bare_ms"))]
+        columns = [c for c in columns if c[2] is not None]
         out += ["", "", "Start-up, medians in ms after the process was spawned:", "",
-                "| Step | bakeshop | bare SDL window |", "|---|---|---|"]
-        for k, v in startup["marks"].items():
-            out.append("| %s | %.1f | %s |" % (k, v, "%.1f" % bare[k] if k in bare else "-"))
-        out.append("| first frame presented | %.1f | %.1f |" % (startup["game_ms"],
-                                                             startup["bare_ms"]))
+                "| Step | " + " | ".join(c[0] for c in columns) + " |",
+                "|---" * (len(columns) + 1) + "|"]
+        for k in startup["marks"]:
+            out.append("| %s | " % k + " | ".join(
+                "%.1f" % c[1][k] if k in c[1] else "-" for c in columns) + " |")
+        out.append("| first frame presented | " + " | ".join("%.1f" % c[2] for c in columns) +
+                   " |")
     rows = (switch or {}).get("rows", [])
     if rows:
         out += ["", "", "Scene switch per scene (ms):", "",

@@ -226,12 +226,11 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
   SDL_Window* const window = screen.window.get();
   SDL_Renderer* const renderer = screen.renderer.get();
   SDL_SetWindowMinimumSize(window, 320, 180);
-  setWindowIcon(window, engine.log());
   marks.mark("renderer_made");
 
   // Sound and the store link are installed after the first frame is on the screen: opening the
-  // sound device and loading the clips that are already playing can wait a frame. So does the
-  // warm-up of the other scenes' pictures.
+  // sound device and loading the clips that are already playing can wait a frame. So do the
+  // window's icon (an SVG to rasterise) and the warm-up of the other scenes' pictures.
   std::optional<Installed> installed;
   SceneDrawer drawer(renderer, engine);
   drawer.setProgressive(true);
@@ -308,6 +307,7 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
     }
     if (first) {
       installed.emplace(engine);
+      setWindowIcon(window, engine.log());
       if (options.backgroundPictures && options.warmUpPictures) drawer.pictures().warmUp();
     }
     first = false;
