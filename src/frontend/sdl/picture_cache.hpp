@@ -73,11 +73,11 @@ class PictureCache : private EngineObserver {
   // How many rasterisations ran so far on the render thread, previews and bands included.
   int rasterisations() const { return rasterisations_; }
 
-  // The window's workers, made before its window opens: one fewer than the processors this
-  // process may use (one to three) and as many idle ones (see PictureWorkers), on the user's cache
+  // The window's workers, made before its renderer: one fewer than the processors this process
+  // may use (one to three) and as many idle ones (see PictureWorkers), on the user's cache
   // folder. With `prepareScene` they begin at once on the pictures the running scene shows at
   // the engine's screen size (read back from disk, else rasterised when a processor is idle), so
-  // that they are ready while SDL and the driver set up.
+  // that they are ready while the renderer is set up.
   static std::unique_ptr<PictureWorkers> windowWorkers(Engine& engine, bool prepareScene);
   // The window's set-up: its workers and kWindowTextureBudget. The window starts warmUp() once
   // its first frame is on the screen: that frame needs only the running scene's pictures.
