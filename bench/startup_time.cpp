@@ -10,7 +10,9 @@
 // 20 ms, more after a larger client), which a desktop with other programs open never does.
 // Every program keeps the driver's shader cache in one folder of the run's own (Mesa puts it
 // under XDG_CACHE_HOME otherwise, and an empty picture cache would then empty it too), warmed by
-// an unmeasured run of each first. A round also runs the bare window once more drawing one picture
+// an unmeasured run of each first; with --fresh-driver-cache every run has a new, empty one
+// instead (a machine's very first launch of any program, the driver compiling its shaders). A
+// round also runs the bare window once more drawing one picture
 // (`bare_window 1 --texture`): the first textured frame of the driver, which a window that only
 // clears never pays.
 //
@@ -24,7 +26,9 @@
 // filled at most 1.10) and the median of each mark; with --json OUT also writes them as JSON for
 // tools/bench/table.py ("game_ms" and "marks" are the filled case, "empty" holds the first
 // launch, "cpus" the processors this process may run on, so runs under `taskset` say so).
-//   startup_time [RUNS=10] [--json OUT] [--game BIN] [--bare BIN] [-- extra bakeshop options]
+// --base BIN measures another build of the game in the same rounds (before and after a change).
+//   startup_time [RUNS=10] [--json OUT] [--game BIN] [--bare BIN] [--base BIN]
+//                [--fresh-driver-cache] [-- extra bakeshop options]
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -201,10 +205,15 @@ int main(int argc, char** argv) {
   int runs = 10;
   std::string jsonPath, game = BAKE_BINARY, bare = BAKE_BARE_WINDOW, base;
   std::vector<std::string> extra;
+  bool freshDriverCache = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--") == 0) {
       extra.assign(argv + i + 1, argv + argc);
       break;
+    }
+    if (std::strcmp(argv[i], "--fresh-driver-cache") == 0) {
+      freshDriverCache = true;
+      continue;
     }
     std::string* value = std::strcmp(argv[i], "--json") == 0   ? &jsonPath
                          : std::strcmp(argv[i], "--game") == 0 ? &game
@@ -220,7 +229,7 @@ int main(int argc, char** argv) {
   if (runs < 1) {
     std::fprintf(stderr,
                  "usage: startup_time [RUNS] [--json OUT] [--game BIN] [--bare BIN] [--base BIN] "
-                 "[-- bakeshop options]\n");
+                 "[--fresh-driver-cache] [-- bakeshop options]\n");
     return 2;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) std::fprintf(stderr, "startup_time: %s\n", SDL_GetError());
@@ -265,10 +274,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     std::printf("run %d:", i + 1);
     for (Contender& c : all) {
-      const fs::path emptyCache = work / "empty-cache";
+      const fs::path emptyCache = work / "empty-cache", runShaders = work / "run-shader-cache";
+      if (freshDriverCache) shaderCache = runShaders.string();
       const Run r = oneRun(c.program, c.args,
                            c.cache == Cache::Empty ? emptyCache.string() : c.filledCache.string());
       fs::remove_all(emptyCache);
+      fs::remove_all(runShaders);
       if (r.ms < 0.0) return fail(c.label + " showed no frame");
       std::printf("%s %s %.1f ms", &c == &all.front() ? "" : ",", c.label.c_str(), r.ms);
       c.runs.add(r);
