@@ -362,18 +362,19 @@ PictureWorkers::Request requestOf(const PlannedPicture& p, const PlanInput& in) 
 std::unique_ptr<PictureWorkers> PictureCache::windowWorkers(Engine& engine, bool prepareScene) {
   keepLargeBuffersInOwnMaps();
   // One worker fewer than the processors this process may use (pinned or in a quota, not the
-  // machine's count), at least one and at most three.
-  auto workers =
-      std::make_unique<PictureWorkers>(std::clamp(usableCpus() - 1, 1, 3), defaultCacheFolder());
+  // machine's count), at least one and at most three. With one processor, reading pictures back
+  // beside the renderer's set-up only takes turns with it: they are read when it waits.
+  const int cpus = usableCpus();
+  auto workers = std::make_unique<PictureWorkers>(std::clamp(cpus - 1, 1, 3), defaultCacheFolder());
   const auto* source = dynamic_cast<const SceneFileSource*>(engine.sceneSource());
   const SpriteCatalog* catalog = engine.findService<SpriteCatalog>();
   if (!prepareScene || !source || !catalog) return workers;
   PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine.screenSize()};
   PictureWorkers* background = workers.get();
   background->post(
-      [background, file = source->fileOf(engine.sceneName()), in] {
+      [background, file = source->fileOf(engine.sceneName()), in, alongside = cpus > 1] {
         for (const PlannedPicture& p : planOf(file, in))
-          if (p.active) background->prepare(requestOf(p, in));
+          if (p.active) background->prepare(requestOf(p, in), alongside);
       },
       true);
   return workers;

@@ -125,8 +125,8 @@ void PictureWorkers::want(Request request, bool keep, bool urgent) {
   (urgent ? urgentWork_ : laterWork_).notify_one();
 }
 
-void PictureWorkers::prepare(Request request) {
-  const bool quick = onDisk(request);
+void PictureWorkers::prepare(Request request, bool readAtOnce) {
+  const bool quick = readAtOnce && onDisk(request);
   want(std::move(request), true, quick);
 }
 

@@ -72,9 +72,9 @@ class PictureWorkers {
   void want(Request request, bool keep, bool urgent);
 
   // A kept job for a picture the render thread will ask for soon: urgent when the disk cache has
-  // it (reading it back is quick), else rasterised in the idle lane, made urgent when asked for.
-  // Reads the SVG to know; call it from a task.
-  void prepare(Request request);
+  // it (reading it back is quick) and `readAtOnce`, else in the idle lane, made urgent when asked
+  // for. Reads the SVG to know; call it from a task.
+  void prepare(Request request, bool readAtOnce);
 
   // Runs `task` on a worker: first of all, at the game's priority, or in the idle lane after
   // everything else.
