@@ -50,7 +50,9 @@ TEST(ObjectPairTable, FindsWhatWasStoredAndNothingElse) {
           const auto it = model.find({object(a), object(b)});
           const std::uint32_t* found = table.find({object(a), object(b)});
           ASSERT_EQ(found != nullptr, it != model.end()) << c.name << " " << a << "," << b;
-          if (found) EXPECT_EQ(*found, it->second) << c.name;  // the first value stored stays
+          if (found) {
+            EXPECT_EQ(*found, it->second) << c.name;  // the first value stored stays
+          }
         }
     }
 }
