@@ -250,7 +250,11 @@ void Physics::physicsPhase(Engine& engine) {
   const std::vector<BoxCollider*>& colliders = frameColliders_;
   // Each box's corners and bounds once per frame; most pairs part on their bounds alone.
   bounds_.clear();
-  for (BoxCollider* c : colliders) {
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    // Ahead of time, the colliders and their objects (see Engine::startAndUpdate).
+    if (i + 8 < colliders.size()) prefetch(colliders[i + 8]);
+    if (i + 4 < colliders.size()) prefetch(&colliders[i + 4]->gameObject());
+    const BoxCollider* c = colliders[i];
     Bounds s{c->worldCorners(), {}, {}, &c->gameObject(), c->isTrigger};
     s.lo = s.hi = s.corners[0];
     for (const Vec2& p : s.corners) {

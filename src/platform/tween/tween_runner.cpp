@@ -198,6 +198,9 @@ void TweenRunner::latePhase(Engine& engine) {
   }
   calm_ = calmMode(engine);
   for (std::size_t i = 0; i < n; ++i) {
+    // Ahead of time, the tweens and the objects they move (see Engine::startAndUpdate).
+    if (i + 8 < n) prefetch(tweens_[i + 8].get());
+    if (i + 4 < n) prefetch(tweens_[i + 4]->object);
     Tween& t = *tweens_[i];
     if (t.kind != TweenKind::Punch && runs(t)) advance(engine, t);
   }
