@@ -96,12 +96,10 @@ std::vector<GameObject*> makeCrowd(World& w, Random& r) {
   return objects;
 }
 
-// Every frame some boxes of the crowd move, turn, switch their collider off or on, or go
-// inactive.
-TEST(BroadPhase, CrowdedMovingSceneGivesTheExhaustiveContactsInOrder) {
-  World w;
-  Random r(42);
-  const std::vector<GameObject*> objects = makeCrowd(w, r);
+// Plays the crowd for 120 frames, each checked against the exhaustive model; `change` moves it
+// between frames.
+template <class F>
+void playCrowd(World& w, F change) {
   ExhaustiveModel model;
   int contactsSeen = 0;
   for (int frame = 0; frame < 120; ++frame) {
@@ -109,6 +107,18 @@ TEST(BroadPhase, CrowdedMovingSceneGivesTheExhaustiveContactsInOrder) {
     const Events expected = model.frame(w.e);
     contactsSeen += static_cast<int>(expected.size());
     ASSERT_EQ(w.take(), expected) << "frame " << frame;
+    change(frame);
+  }
+  EXPECT_GT(contactsSeen, 1000);  // the scene is crowded enough to test something
+}
+
+// Every frame some boxes of the crowd move, turn, switch their collider off or on, or go
+// inactive.
+TEST(BroadPhase, CrowdedMovingSceneGivesTheExhaustiveContactsInOrder) {
+  World w;
+  Random r(42);
+  const std::vector<GameObject*> objects = makeCrowd(w, r);
+  playCrowd(w, [&](int) {
     for (GameObject* o : objects) {
       const float roll = r.value();
       if (roll < 0.2f) {
@@ -123,8 +133,7 @@ TEST(BroadPhase, CrowdedMovingSceneGivesTheExhaustiveContactsInOrder) {
         o->setActive(!o->activeSelf());
       }
     }
-  }
-  EXPECT_GT(contactsSeen, 1000);  // the scene is crowded enough to test something
+  });
 }
 
 // The same crowd with nothing switched on or off, so that the physics keeps its lists from
@@ -135,13 +144,7 @@ TEST(BroadPhase, CrowdThatOnlyMovesGivesTheExhaustiveContactsInOrder) {
   Random r(7);
   const std::vector<GameObject*> objects = makeCrowd(w, r);
   GameObject* lost = objects[17];
-  ExhaustiveModel model;
-  int contactsSeen = 0;
-  for (int frame = 0; frame < 120; ++frame) {
-    w.step();
-    const Events expected = model.frame(w.e);
-    contactsSeen += static_cast<int>(expected.size());
-    ASSERT_EQ(w.take(), expected) << "frame " << frame;
+  playCrowd(w, [&](int frame) {
     for (GameObject* o : objects) {
       const float roll = r.value();
       const Vec3 p = o->localPosition();
@@ -161,8 +164,7 @@ TEST(BroadPhase, CrowdThatOnlyMovesGivesTheExhaustiveContactsInOrder) {
     } else if (frame % 30 == 13) {
       lost->setLocalPosition({0.0f, 0.0f, 0.0f});
     }
-  }
-  EXPECT_GT(contactsSeen, 1000);
+  });
 }
 
 // New contacts come in scene order, which the physics must follow as the hierarchy changes:
