@@ -20,12 +20,12 @@ class ObjectPairTable {
     bool operator==(const Key&) const = default;
   };
 
-  // Empties the table and makes room for `expected` keys.
+  // Empties the table and makes room for `expected` keys (the memory stays: a frame with fewer
+  // keys than the last allocates nothing and clears only the room it needs).
   void reset(std::size_t expected) {
     std::size_t capacity = 16;
     while (capacity < 2 * expected) capacity *= 2;
-    if (slots_.size() < capacity) slots_.resize(capacity);
-    for (Slot& s : slots_) s.used = false;
+    slots_.assign(capacity, Slot{});
     count_ = 0;
   }
 
