@@ -12,7 +12,7 @@
 //   BM_FrameObjects/N one Engine::step of the same kind of scene with N objects (200 to 1600): the
 //                  busy scene's block repeated over a taller world, at the same density, plus
 //                  plain sprites to make up N. Real time per frame; doubling N should cost at
-//                  most 2.2 times as much (a frame's cost grows with the scene, not faster).
+//                  most twice as much (a frame's cost grows with the scene, not faster).
 //   BM_WholeGame   assets/demo/whole-game.script played headless from "mainmenu" as
 //                  `bakeshop --headless` plays it (the game's components, seed 1, settings in
 //                  memory). The counter realtime_factor is game seconds played per second of

@@ -17,6 +17,15 @@ class Engine;
 class Fields;
 class BoxCollider;
 
+// A hint that `p` will be read soon (nothing happens where the compiler has no such hint).
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
 class Component {
  public:
   virtual ~Component() = default;

@@ -181,17 +181,32 @@ void Engine::startAndUpdate() {
           frameComponents_.push_back(c.get());
     });
     frameListAt_ = scene_->changes();
+    startsPending_ = true;
   }
   // Components removed or destroyed during this loop stay allocated until the end of the frame,
   // so the pointers in the list remain valid.
-  for (Component* c : frameComponents_) {
-    if (!c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      guard([&] { c->start(); });
+  if (startsPending_) {
+    for (Component* c : frameComponents_) {
+      if (!c->started_ && c->isActiveAndEnabled()) {
+        c->started_ = true;
+        guard([&] { c->start(); });
+      }
     }
+    startsPending_ = std::any_of(frameComponents_.begin(), frameComponents_.end(),
+                                 [](const Component* c) { return !c->started_; });
   }
-  for (Component* c : frameComponents_)
-    if (c->started_ && c->isActiveAndEnabled()) guard([&] { c->update(); });
+  // Every component of the list was active and enabled when it was made; while the scene has not
+  // changed since, that still holds, and the walk up each object's parents can be skipped.
+  const std::size_t count = frameComponents_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // The components and their objects lie all over the heap: ask for them a few turns ahead,
+    // so that a scene larger than the cache does not wait for each one in turn.
+    if (i + 8 < count) prefetch(frameComponents_[i + 8]);
+    if (i + 4 < count) prefetch(frameComponents_[i + 4]->object_);
+    Component* c = frameComponents_[i];
+    if (c->started_ && (scene_->changes() == frameListAt_ || c->isActiveAndEnabled()))
+      guard([&] { c->update(); });
+  }
 }
 
 void Engine::invoke(Component& c, const std::string& name, double seconds) {

@@ -128,19 +128,21 @@ class GameObject {
   friend class Component;
   void propagateActive(bool wasActive);
 
+  // What every frame reads (the walk up the parents, the transform, the components) comes first,
+  // together in as few cache lines as it fits; the names come last.
+  GameObject* parent_ = nullptr;
   Scene* scene_;
-  std::string name_;
-  std::string tag_ = "Untagged";
   bool active_ = true;
   bool destroyed_ = false;
   bool persistent_ = false;
-  GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
-  Vec3 localPos_;
   float localRot_ = 0.0f;
+  Vec3 localPos_;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<GameObject*> children_;
   mutable std::size_t order_ = 0;  // place in scene order, kept by Scene::orderOf
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 }  // namespace bake

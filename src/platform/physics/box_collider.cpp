@@ -108,6 +108,14 @@ bool BoxCollider::overlaps(const BoxCollider& other) const {
 }
 
 bool quadsOverlap(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b) {
+  // The world axes first: boxes squashed onto one line (a scale of 0) have no edge along it to
+  // part them, and the edge normals alone would call two such boxes far apart on the line
+  // touching.
+  for (const Vec2 axis : {Vec2{1.0f, 0.0f}, Vec2{0.0f, 1.0f}}) {
+    const auto [aLo, aHi] = project(a, axis);
+    const auto [bLo, bHi] = project(b, axis);
+    if (aHi < bLo || bHi < aLo) return false;
+  }
   // Separating axis test: the edge normals of both boxes.
   int axes = 0;
   for (const auto* box : {&a, &b}) {

@@ -37,12 +37,6 @@ class BoxCollider : public Component {
   std::array<Vec2, 4> worldCorners() const;
   Vec3 worldCenter() const;
   bool overlaps(const BoxCollider& other) const;  // in x y; depth is ignored
-
- private:
-  friend class Physics;
-  // The physics' bookkeeping for the frame's sweep: the frame's stamp and the place in its list.
-  std::uint64_t sweepStamp_ = 0;
-  std::uint32_t sweepIndex_ = 0;
 };
 
 // Whether two convex quadrilaterals (corners in order, as worldCorners gives them) overlap;

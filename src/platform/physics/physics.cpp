@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite.hpp"
@@ -56,12 +55,6 @@ std::vector<RayHit> Physics::raycastAll(Engine& engine, const Ray& ray, float ma
   return raycastColliders(engine, ray, maxDistance);
 }
 
-std::size_t Physics::ObjectPairHash::operator()(const ObjectPair& p) const {
-  const auto a = reinterpret_cast<std::uintptr_t>(p.first);
-  const auto b = reinterpret_cast<std::uintptr_t>(p.second);
-  return std::hash<std::uintptr_t>{}((a * 0x9e3779b97f4a7c15ULL) ^ b);
-}
-
 // ---- the colliders the system knows ----
 
 void Physics::installed(Engine& engine) {
@@ -79,6 +72,7 @@ void Physics::componentAdded(Component& c) {
 void Physics::track(BoxCollider& c) {
   colliders_.push_back({&c, added_++});
   unsorted_ = true;
+  liveAt_ = 0;
 }
 
 void Physics::sortColliders(const Scene& scene) {
@@ -95,12 +89,18 @@ void Physics::sortColliders(const Scene& scene) {
 }
 
 const std::vector<BoxCollider*>& Physics::liveColliders(Engine& engine) {
-  sortColliders(engine.scene());
+  const Scene& scene = engine.scene();
+  sortColliders(scene);
+  // Whether a collider is live changes only with the scene (a collider enabled, removed or
+  // added, an object (de)activated, destroyed or moved in the hierarchy).
+  if (liveAt_ == scene.changes()) return live_;
+  ++liveVersion_;
   live_.clear();
   for (const Entry& e : colliders_) {
     const BoxCollider& c = *e.collider;
     if (!c.removed() && c.enabled() && c.gameObject().live()) live_.push_back(e.collider);
   }
+  liveAt_ = scene.changes();
   return live_;
 }
 
@@ -111,11 +111,21 @@ bool Physics::deliver(Engine& engine, Kind kind, BoxCollider& self, BoxCollider&
   // The components the object has now; any a handler adds come after them and hear the next
   // event. Nothing leaves the list before the end of the frame, except in a scene unload, which
   // ends the delivery.
-  const auto& components = self.gameObject().components();
+  const GameObject& object = self.gameObject();
+  const auto& components = object.components();
   const std::size_t count = components.size();
+  // Whether the object is live, asked again only when a handler has changed the scene.
+  const Scene& scene = engine.scene();
+  std::uint64_t askedAt = 0;
+  bool live = false;
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components[i].get();
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c->enabled() || c->removed()) continue;
+    if (askedAt != scene.changes()) {
+      askedAt = scene.changes();
+      live = object.live();
+    }
+    if (!live) continue;
     engine.guard([&] {
       switch (kind) {
         case Kind::Enter:
@@ -142,9 +152,7 @@ void Physics::candidatePairs(const std::vector<BoxCollider*>& live,
                              const std::vector<Bounds>& bounds) {
   pairs_.clear();
   auto wanted = [&](std::uint32_t i, std::uint32_t j) {
-    const BoxCollider* a = live[i];
-    const BoxCollider* b = live[j];
-    return (a->isTrigger || b->isTrigger) && &a->gameObject() != &b->gameObject();
+    return (bounds[i].trigger || bounds[j].trigger) && bounds[i].object != bounds[j].object;
   };
   auto overlapY = [&](std::uint32_t i, std::uint32_t j) {
     return !(bounds[i].hi.y < bounds[j].lo.y || bounds[j].hi.y < bounds[i].lo.y);
@@ -175,30 +183,27 @@ void Physics::candidatePairs(const std::vector<BoxCollider*>& live,
       squares[1] - sum[1] * sum[1] / n > squares[0] - sum[0] * sum[0] / n;  // n times variance
   auto along = [alongY](Vec2 v) { return alongY ? v.y : v.x; };
   auto across = [alongY](Vec2 v) { return alongY ? v.x : v.y; };
-  // Last frame's order first: most boxes keep their places from one frame to the next, so the
-  // list is nearly sorted and an insertion sort puts it right in a pass or two.
-  ++sweepStamp_;
-  for (std::uint32_t i = 0; i < live.size(); ++i) {
-    live[i]->sweepStamp_ = sweepStamp_;
-    live[i]->sweepIndex_ = i;
-  }
+  // Last frame's order first, when the live list is the one it had: most boxes keep their places
+  // from one frame to the next, so the list is nearly sorted and an insertion sort puts it right
+  // in a pass or two. A changed list is sorted outright.
+  const bool sameList = sweptAlongY_ == alongY && sweptList_ == liveVersion_;
   sweep_.clear();
-  auto push = [&](BoxCollider* c) {
-    const std::uint32_t i = c->sweepIndex_;
-    if (c->sweepStamp_ != sweepStamp_ || !finite(bounds[i].lo, bounds[i].hi)) return;
-    c->sweepStamp_ = 0;  // once only
-    sweep_.push_back(
-        {along(bounds[i].lo), along(bounds[i].hi), across(bounds[i].lo), across(bounds[i].hi), i});
+  auto push = [&](std::uint32_t i) {
+    if (finite(bounds[i].lo, bounds[i].hi))
+      sweep_.push_back({along(bounds[i].lo), along(bounds[i].hi), across(bounds[i].lo),
+                        across(bounds[i].hi), i});
   };
-  const bool sameAxis = sweptAlongY_ == alongY;
-  if (sameAxis)
-    for (BoxCollider* c : sweepOrder_) push(c);
-  const std::size_t kept = sweep_.size();
-  for (BoxCollider* c : live) push(c);
+  if (sameList) {
+    for (const std::uint32_t i : sweepOrder_) push(i);
+    // Boxes whose bounds were not finite numbers last frame.
+    for (const std::uint32_t i : oddBefore_) push(i);
+  } else {
+    for (std::uint32_t i = 0; i < live.size(); ++i) push(i);
+  }
   auto before = [](const SweepBox& a, const SweepBox& b) {
     return a.lo != b.lo ? a.lo < b.lo : a.index < b.index;
   };
-  bool sorted = sameAxis && sweep_.size() - kept <= 16;
+  bool sorted = sameList;
   if (sorted) {
     // Gives up on a list far out of order (a scene that jumped about) and sorts it outright.
     std::size_t budget = 8 * sweep_.size() + 64;
@@ -214,8 +219,10 @@ void Physics::candidatePairs(const std::vector<BoxCollider*>& live,
   }
   if (!sorted) std::sort(sweep_.begin(), sweep_.end(), before);
   sweptAlongY_ = alongY;
+  sweptList_ = liveVersion_;
   sweepOrder_.clear();
-  for (const SweepBox& box : sweep_) sweepOrder_.push_back(live[box.index]);
+  for (const SweepBox& box : sweep_) sweepOrder_.push_back(box.index);
+  oddBefore_ = odd;
   for (std::size_t a = 0; a < sweep_.size(); ++a) {
     const SweepBox& p = sweep_[a];
     for (std::size_t b = a + 1; b < sweep_.size() && sweep_[b].lo <= p.hi; ++b) {
@@ -243,8 +250,12 @@ void Physics::physicsPhase(Engine& engine) {
   const std::vector<BoxCollider*>& colliders = frameColliders_;
   // Each box's corners and bounds once per frame; most pairs part on their bounds alone.
   bounds_.clear();
-  for (BoxCollider* c : colliders) {
-    Bounds s{c->worldCorners(), {}, {}};
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    // Ahead of time, the colliders and their objects (see Engine::startAndUpdate).
+    if (i + 8 < colliders.size()) prefetch(colliders[i + 8]);
+    if (i + 4 < colliders.size()) prefetch(&colliders[i + 4]->gameObject());
+    const BoxCollider* c = colliders[i];
+    Bounds s{c->worldCorners(), {}, {}, &c->gameObject(), c->isTrigger};
     s.lo = s.hi = s.corners[0];
     for (const Vec2& p : s.corners) {
       s.lo = {std::min(s.lo.x, p.x), std::min(s.lo.y, p.y)};
@@ -259,14 +270,14 @@ void Physics::physicsPhase(Engine& engine) {
   // touching collider pairs. An object's colliders stand together in scene order, so the first
   // collider of every pair of two objects is on the same one of them.
   touching_.clear();
-  touchingAt_.clear();
+  touchingAt_.reset(pairs_.size());
   for (const auto& [i, j] : pairs_) {
     BoxCollider* a = colliders[i];
     BoxCollider* b = colliders[j];
     const ObjectPair key{&a->gameObject(), &b->gameObject()};
     if (touchingAt_.contains(key)) continue;
     if (!quadsOverlap(bounds_[i].corners, bounds_[j].corners)) continue;
-    touchingAt_.emplace(key, touching_.size());
+    touchingAt_.insert(key, static_cast<std::uint32_t>(touching_.size()));
     touching_.push_back({a, b});
   }
 
@@ -275,25 +286,23 @@ void Physics::physicsPhase(Engine& engine) {
   previous_.swap(contacts_);
   contacts_.clear();
   ended_.clear();
-  previousSet_.clear();
+  goesOn_.assign(touching_.size(), false);
   for (const Contact& c : previous_) {
-    const ObjectPair key = c.objects();
-    previousSet_.insert(key);
-    auto now = touchingAt_.find(key);
-    if (now != touchingAt_.end()) {
-      contacts_.push_back(touching_[now->second]);
+    if (const std::uint32_t* now = touchingAt_.find(c.objects())) {
+      contacts_.push_back(touching_[*now]);
+      goesOn_[*now] = true;
     } else {
       ended_.push_back(c);
     }
   }
   const std::size_t staying = contacts_.size();
-  for (const Contact& c : touching_)
-    if (!previousSet_.contains(c.objects())) contacts_.push_back(c);
+  for (std::size_t k = 0; k < touching_.size(); ++k)
+    if (!goesOn_[k]) contacts_.push_back(touching_[k]);
 
   // Partings first, so an object moving from one area into the next leaves before it enters.
   // Handlers may change the lists (a scene load clears them), so the events go out from copies.
-  const std::vector<Contact> ended = ended_;
-  for (const Contact& c : ended)
+  exiting_ = ended_;
+  for (const Contact& c : exiting_)
     if (!deliverPair(engine, Kind::Exit, c)) return;
   current_ = contacts_;
   for (std::size_t i = 0; i < current_.size(); ++i)
@@ -319,7 +328,7 @@ void Physics::componentRemoved(Component& c) {
   if (!collider) return;
   // Erasing keeps the others in order.
   std::erase_if(colliders_, [&](const Entry& e) { return e.collider == collider; });
-  std::erase(sweepOrder_, collider);
+  liveAt_ = 0;
   // Removed after this frame's contacts were worked out: the partner still hears the parting,
   // unless another collider pair of the same two objects still touches and carries the contact.
   std::vector<Contact> ended;

@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/core/engine.hpp"
 #include "platform/physics/box_collider.hpp"
+#include "platform/physics/object_pair_table.hpp"
 
 namespace bake {
 
@@ -62,18 +61,13 @@ class Physics : public System {
   struct Bounds {
     std::array<Vec2, 4> corners;
     Vec2 lo, hi;
+    const GameObject* object;  // the collider's, so the sweep need not look at the collider
+    bool trigger;
   };
   void candidatePairs(const std::vector<BoxCollider*>& live, const std::vector<Bounds>& bounds);
 
   // Two objects, the earlier in scene order first: the key of their contact.
-  struct ObjectPair {
-    const GameObject* first;
-    const GameObject* second;
-    bool operator==(const ObjectPair&) const = default;
-  };
-  struct ObjectPairHash {
-    std::size_t operator()(const ObjectPair& p) const;
-  };
+  using ObjectPair = ObjectPairTable::Key;
   // Two objects touching, through one of their touching collider pairs.
   struct Contact {
     BoxCollider* first;  // earlier in scene order
@@ -96,6 +90,8 @@ class Physics : public System {
   bool unsorted_ = true;
   std::uint64_t sortedAt_ = 0;  // the scene's order version the list was sorted at
   std::vector<BoxCollider*> live_;
+  std::uint64_t liveAt_ = 0;       // the scene's changes() live_ was made at; 0: to be made again
+  std::uint64_t liveVersion_ = 0;  // counts the times live_ was made
   // Reused from frame to frame.
   std::vector<Bounds> bounds_;
   struct SweepBox {
@@ -104,15 +100,17 @@ class Physics : public System {
     std::uint32_t index;       // into the live list
   };
   std::vector<SweepBox> sweep_;
-  std::vector<BoxCollider*> sweepOrder_;  // last frame's boxes in sweep order
+  // Last frame's sweep: its boxes in order and those left out (by place in the live list), the
+  // axis and the live list it was made from.
+  std::vector<std::uint32_t> sweepOrder_, oddBefore_;
   bool sweptAlongY_ = false;
-  std::uint64_t sweepStamp_ = 0;
+  std::uint64_t sweptList_ = 0;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
   std::vector<BoxCollider*> frameColliders_;
-  std::vector<Contact> touching_, previous_, ended_, current_;
-  std::unordered_map<ObjectPair, std::size_t, ObjectPairHash> touchingAt_;
-  std::unordered_set<ObjectPair, ObjectPairHash> previousSet_;
-  std::uint64_t unloads_ = 0;  // counts scene unloads, which free colliders under our feet
+  std::vector<Contact> touching_, previous_, ended_, exiting_, current_;
+  ObjectPairTable touchingAt_;  // this frame's touching pairs of objects: their place in touching_
+  std::vector<bool> goesOn_;    // by place in touching_: the contact began in an earlier frame
+  std::uint64_t unloads_ = 0;   // counts scene unloads, which free colliders under our feet
 };
 
 // Pointer delivery for the primary pointer: the press goes to the object whose collider is

@@ -137,19 +137,28 @@ void ParticleEmitter::update() {
   playedThisFrame_ = false;
   const std::size_t living = fresh ? std::min(freshFrom_, particles_.size()) : particles_.size();
 
-  for (std::size_t i = 0; i < living; ++i) {
+  // One pass: each particle ages and moves, and the living close up behind the dead in the
+  // order they were born.
+  const float fall = gravity * (gentle_ ? kCalmSlow * kCalmSlow : 1.0f) * dt;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
     Particle& p = particles_[i];
-    p.age += dt;
-    p.velocity.y -= gravity * (gentle_ ? kCalmSlow * kCalmSlow : 1.0f) * dt;
-    p.position.x += p.velocity.x * dt;
-    p.position.y += p.velocity.y * dt;
-    p.rotation += p.spin * dt;
-    if (fadeOut) {
-      const float fadeSpan = p.lifetime / 3.0f;
-      p.color.a = p.startAlpha * clamp01((p.lifetime - p.age) / fadeSpan);
+    if (i < living) {
+      p.age += dt;
+      p.velocity.y -= fall;
+      p.position.x += p.velocity.x * dt;
+      p.position.y += p.velocity.y * dt;
+      p.rotation += p.spin * dt;
+      if (fadeOut) {
+        const float fadeSpan = p.lifetime / 3.0f;
+        p.color.a = p.startAlpha * clamp01((p.lifetime - p.age) / fadeSpan);
+      }
     }
+    if (p.age >= p.lifetime) continue;
+    if (kept != i) particles_[kept] = p;
+    ++kept;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.resize(kept);
 
   if (!emitting_ || fresh) return;
   float active = dt;
@@ -168,7 +177,6 @@ void ParticleEmitter::emit(int count) {
   count = std::min(count, kMaxParticles - static_cast<int>(particles_.size()));
   if (count <= 0) return;
   const Vec3 origin = gameObject().position();
-  particles_.reserve(particles_.size() + static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     Particle p;
     p.position = {origin.x + random_.range(-0.5f, 0.5f) * area.x,

@@ -85,7 +85,6 @@ class ParticleEmitter : public Component {
   void emit(int count);
   void playSelf();
   void stopSelf();
-  Random random_;
   std::vector<Particle> particles_;
   bool emitting_ = false;
   float emitTime_ = 0.0f;
@@ -97,6 +96,8 @@ class ParticleEmitter : public Component {
   bool playedThisFrame_ = false;
   std::size_t freshFrom_ = 0;
   bool gentle_ = false;  // the last burst was played in calm mode
+  // Last: the generator's state is large, and the fields above are read on every frame.
+  Random random_;
 };
 
 }  // namespace bake

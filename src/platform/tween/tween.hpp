@@ -34,6 +34,10 @@ struct Axes {
 struct Tween {
   GameObject* object = nullptr;
   TweenKind kind = TweenKind::Move;
+  // Running state read on every pass over the tweens, kept beside the object and kind.
+  bool started = false;  // the delay is over and the start value has been read
+  bool paused = false;
+  bool finished = false;
   Axes to;  // target (rotate: z only; punch: the amount on each axis)
   float delay = 0.0f;
   float duration = 1.0f;
@@ -44,9 +48,6 @@ struct Tween {
   std::string completeStep;
 
   // Running state.
-  bool started = false;  // the delay is over and the start value has been read
-  bool paused = false;
-  bool finished = false;
   float elapsed = 0.0f;  // seconds since creation (delay included), paused time excluded
   Vec3 from;             // start value (rotation in from.z)
   Vec3 target;           // full target, filled from `to` and the start value
@@ -104,9 +105,14 @@ class TweenRunner : public System {
   void stopOf(const GameObject& object, bool movesOnly);
   void apply(Tween& t, float progress);
   void complete(Engine& engine, Tween& t);
+  // Marks the tween over. Its memory is freed only at the end of a late phase, so a stop from
+  // inside a completion step is safe and a TweenRef made this frame stays valid.
+  void retire(Tween& t);
   void removeFinished();
 
-  std::vector<std::unique_ptr<Tween>> tweens_;
+  std::vector<std::unique_ptr<Tween>> tweens_;  // in the order they were made
+  std::vector<Tween*> punches_;                 // the punches among them, in the same order
+  bool retired_ = false;                        // some tween was retired since the last clean-up
   bool calm_ = false;  // calm mode, as the engine's play options say this late phase
 };
 

@@ -99,13 +99,12 @@ void clearPunch(Tween& t) {
   writePunch(t, {});
 }
 
-// Marks the tween over. Its memory is freed only at the end of a late phase, so a stop from
-// inside a completion step is safe and a TweenRef made this frame stays valid.
-void retire(Tween& t) {
-  t.finished = true;
-}
-
 }  // namespace
+
+void TweenRunner::retire(Tween& t) {
+  t.finished = true;
+  retired_ = true;
+}
 
 TweenRef TweenRunner::add(GameObject& object, TweenKind kind, Axes to) {
   auto t = std::make_unique<Tween>();
@@ -113,6 +112,7 @@ TweenRef TweenRunner::add(GameObject& object, TweenKind kind, Axes to) {
   t->kind = kind;
   t->to = to;
   t->createdFrame = object.engine().time().frame;
+  if (kind == TweenKind::Punch) punches_.push_back(t.get());
   tweens_.push_back(std::move(t));
   return TweenRef(tweens_.back().get());
 }
@@ -180,26 +180,34 @@ void TweenRunner::componentRemoved(Component& component) {
 void TweenRunner::latePhase(Engine& engine) {
   // By index and up to the count at the start: completion steps may add tweens (they begin next
   // frame) or stop others; the Tween objects themselves never move.
+  // The punches have a list of their own (in the same order), so the passes that are about
+  // them alone do not go through every tween.
   const std::size_t n = tweens_.size();
-  auto each = [&](bool punches, auto&& f) {
-    for (std::size_t i = 0; i < n; ++i) {
-      Tween& t = *tweens_[i];
-      if ((t.kind == TweenKind::Punch) != punches || t.finished || t.paused) continue;
-      if (!t.object) {
-        retire(t);
-        continue;
-      }
-      f(t);
-    }
+  const std::size_t punches = punches_.size();
+  auto runs = [&](Tween& t) {
+    if (t.finished || t.paused) return false;
+    if (t.object) return true;
+    retire(t);
+    return false;
   };
   // Moves, scales and rotations read and write the position without the shake; the punches put
   // theirs back on top afterwards, so both kinds can run on one object at once.
-  each(true, [](Tween& t) {
-    if (t.started) writePunch(t, {});
-  });
+  for (std::size_t i = 0; i < punches; ++i) {
+    Tween& t = *punches_[i];
+    if (runs(t) && t.started) writePunch(t, {});
+  }
   calm_ = calmMode(engine);
-  each(false, [&](Tween& t) { advance(engine, t); });
-  each(true, [&](Tween& t) { advance(engine, t); });
+  for (std::size_t i = 0; i < n; ++i) {
+    // Ahead of time, the tweens and the objects they move (see Engine::startAndUpdate).
+    if (i + 8 < n) prefetch(tweens_[i + 8].get());
+    if (i + 4 < n) prefetch(tweens_[i + 4]->object);
+    Tween& t = *tweens_[i];
+    if (t.kind != TweenKind::Punch && runs(t)) advance(engine, t);
+  }
+  for (std::size_t i = 0; i < punches; ++i) {
+    Tween& t = *punches_[i];
+    if (runs(t)) advance(engine, t);
+  }
   removeFinished();
 }
 
@@ -300,6 +308,9 @@ void TweenRunner::complete(Engine& engine, Tween& t) {
 }
 
 void TweenRunner::removeFinished() {
+  if (!retired_) return;
+  retired_ = false;
+  std::erase_if(punches_, [](const Tween* t) { return t->finished; });
   std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->finished; });
 }
 

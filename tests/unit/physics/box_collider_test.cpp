@@ -79,6 +79,7 @@ TEST(BoxCollider, OverlapUsesTheTurnedBoxes) {
     Vec3 bPos;
     Vec2 bSize;
     bool overlap;
+    float bTurn = 0.0f;
   };
   const Case cases[] = {
       {"apart", {1, 1}, 0.0f, {2.0f, 0.0f, 0.0f}, {1, 1}, false},
@@ -91,11 +92,16 @@ TEST(BoxCollider, OverlapUsesTheTurnedBoxes) {
       {"diamond tip", {1, 1}, 45.0f, {0.75f, 0.0f, 0.0f}, {0.3f, 0.3f}, true},
       // Depth does not matter.
       {"other depth", {1, 1}, 0.0f, {0.5f, 0.0f, 4.0f}, {1, 1}, true},
+      // Boxes squashed to lines (no height) on one line: only the part they share counts.
+      {"lines end to end", {1, 0}, 0.0f, {1.5f, 0.0f, 0.0f}, {1, 0}, false},
+      {"lines sharing a part", {1, 0}, 0.0f, {0.8f, 0.0f, 0.0f}, {1, 0}, true},
+      {"turned lines apart", {1, 0}, 30.0f, {1.7320508f, 1.0f, 0.0f}, {1, 0}, false, 30.0f},
   };
   for (const Case& k : cases) {
     auto& a = w.box(std::string("a ") + k.what, {}, k.aSize);
     a.setLocalRotation(k.aTurn);
     auto& b = w.box(std::string("b ") + k.what, k.bPos, k.bSize);
+    b.setLocalRotation(k.bTurn);
     EXPECT_EQ(a.get<BoxCollider>()->overlaps(*b.get<BoxCollider>()), k.overlap) << k.what;
     EXPECT_EQ(b.get<BoxCollider>()->overlaps(*a.get<BoxCollider>()), k.overlap) << k.what;
   }

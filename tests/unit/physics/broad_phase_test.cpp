@@ -72,10 +72,8 @@ class ExhaustiveModel {
 
 // A crowd of boxes packed into a small space, so that many touch: small and large ones, turned
 // and mirrored ones, children of moving parents, objects with two colliders, a box squashed to
-// a line. Every frame some move, turn, switch their collider off or on, or go inactive.
-TEST(BroadPhase, CrowdedMovingSceneGivesTheExhaustiveContactsInOrder) {
-  World w;
-  Random r(42);
+// a line.
+std::vector<GameObject*> makeCrowd(World& w, Random& r) {
   std::vector<GameObject*> objects;
   for (int i = 0; i < 60; ++i) {
     GameObject* parent = (i % 7 == 3 && !objects.empty()) ? objects[i / 2] : nullptr;
@@ -95,7 +93,13 @@ TEST(BroadPhase, CrowdedMovingSceneGivesTheExhaustiveContactsInOrder) {
     o.add<EventLog>(&w.events);
     objects.push_back(&o);
   }
+  return objects;
+}
 
+// Plays the crowd for 120 frames, each checked against the exhaustive model; `change` moves it
+// between frames.
+template <class F>
+void playCrowd(World& w, F change) {
   ExhaustiveModel model;
   int contactsSeen = 0;
   for (int frame = 0; frame < 120; ++frame) {
@@ -103,6 +107,18 @@ TEST(BroadPhase, CrowdedMovingSceneGivesTheExhaustiveContactsInOrder) {
     const Events expected = model.frame(w.e);
     contactsSeen += static_cast<int>(expected.size());
     ASSERT_EQ(w.take(), expected) << "frame " << frame;
+    change(frame);
+  }
+  EXPECT_GT(contactsSeen, 1000);  // the scene is crowded enough to test something
+}
+
+// Every frame some boxes of the crowd move, turn, switch their collider off or on, or go
+// inactive.
+TEST(BroadPhase, CrowdedMovingSceneGivesTheExhaustiveContactsInOrder) {
+  World w;
+  Random r(42);
+  const std::vector<GameObject*> objects = makeCrowd(w, r);
+  playCrowd(w, [&](int) {
     for (GameObject* o : objects) {
       const float roll = r.value();
       if (roll < 0.2f) {
@@ -117,8 +133,38 @@ TEST(BroadPhase, CrowdedMovingSceneGivesTheExhaustiveContactsInOrder) {
         o->setActive(!o->activeSelf());
       }
     }
-  }
-  EXPECT_GT(contactsSeen, 1000);  // the scene is crowded enough to test something
+  });
+}
+
+// The same crowd with nothing switched on or off, so that the physics keeps its lists from
+// frame to frame: boxes creep, turn, now and then jump across the crowd or far away, and one
+// loses its position to a number that is not one and gets it back.
+TEST(BroadPhase, CrowdThatOnlyMovesGivesTheExhaustiveContactsInOrder) {
+  World w;
+  Random r(7);
+  const std::vector<GameObject*> objects = makeCrowd(w, r);
+  GameObject* lost = objects[17];
+  playCrowd(w, [&](int frame) {
+    for (GameObject* o : objects) {
+      const float roll = r.value();
+      const Vec3 p = o->localPosition();
+      if (roll < 0.3f) {
+        o->setLocalPosition({p.x + r.range(-0.1f, 0.1f), p.y + r.range(-0.1f, 0.1f), p.z});
+      } else if (roll < 0.35f) {
+        o->rotate(r.range(-30.0f, 30.0f));
+      } else if (roll < 0.36f || frame % 40 == 39) {
+        // A jump across the crowd, or for a moment out of it.
+        const float reach = roll < 0.355f ? 3.0f : 300.0f;
+        o->setLocalPosition({r.range(-reach, reach), r.range(-reach, reach), p.z});
+      }
+    }
+    if (frame % 30 == 10) {
+      const Vec3 p = lost->localPosition();
+      lost->setLocalPosition({std::numeric_limits<float>::quiet_NaN(), p.y, p.z});
+    } else if (frame % 30 == 13) {
+      lost->setLocalPosition({0.0f, 0.0f, 0.0f});
+    }
+  });
 }
 
 // New contacts come in scene order, which the physics must follow as the hierarchy changes:
