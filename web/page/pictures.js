@@ -341,6 +341,7 @@ const BakePictures = (() => {
       BakePage.firstFrame = true;
       window.bakeFirstFrameMs = performance.now();
       performance.mark("bake-first-frame");
+      setTimeout(BakeSound.begin, 0);
       if (typeof BakeApp !== "undefined") BakeApp.firstFrame();
       if (document.body.dataset.state === "loading") document.body.dataset.state = "running";
     }
