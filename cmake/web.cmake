@@ -40,9 +40,9 @@ function(bake_web_page)
     -sEXPORTED_RUNTIME_METHODS=FS
     "$<$<CONFIG:Release>:-O2>")
 
-  # The page's own files, the app's manifest and icons, and the font, next to the module.
-  set(page_files index.html bakeshop-app.js bakeshop-page.js page/state.js page/text.js
-                 page/pictures.js page/sound.js page/input.js page/storage.js manifest.webmanifest)
+  # The page's own files, the app's manifest and icons, and the font, next to the module. The
+  # page's parts are joined, in the order they build on each other, into one script (page.js).
+  set(page_files index.html bakeshop-app.js manifest.webmanifest)
   set(copied)
   foreach(f ${page_files})
     add_custom_command(OUTPUT ${page}/${f}
@@ -50,6 +50,15 @@ function(bake_web_page)
                        DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
     list(APPEND copied ${page}/${f})
   endforeach()
+  set(page_parts)
+  foreach(f page/state.js page/text.js page/pictures.js page/sound.js page/input.js
+            page/storage.js bakeshop-page.js)
+    list(APPEND page_parts ${CMAKE_SOURCE_DIR}/web/${f})
+  endforeach()
+  add_custom_command(OUTPUT ${page}/page.js
+                     COMMAND ${CMAKE_COMMAND} -E cat ${page_parts} > ${page}/page.js
+                     DEPENDS ${page_parts})
+  list(APPEND copied ${page}/page.js)
   foreach(f bakeshop.svg bakeshop-192.png bakeshop-512.png bakeshop-maskable-180.png
             bakeshop-maskable-192.png bakeshop-maskable-512.png)
     add_custom_command(OUTPUT ${page}/icons/${f}

@@ -1,5 +1,5 @@
-// The page side of Bake Shop in a browser, last of its parts (web/page/*.js, loaded before it by
-// index.html): the BakeWeb object the game (bakeshop.js + bakeshop.wasm) calls, over the canvas
+// The page side of Bake Shop in a browser, last of its parts (web/page/*.js before it; the build
+// joins them in order into page.js, which index.html loads): the BakeWeb object the game (bakeshop.js + bakeshop.wasm) calls, over the canvas
 // and state (page/state.js), text (page/text.js), pictures and the frame (page/pictures.js),
 // sound (page/sound.js), input (page/input.js) and saved progress (page/storage.js). This file
 // must load before the game, since it also sets up the emscripten Module.
