@@ -177,7 +177,9 @@ const BakePictures = (() => {
   // the first thing drawn after the clear and covers the whole canvas (a scene's background) is
   // copied onto the clear colour, into a canvas without alpha, which the canvas draws faster
   // still. Making a copy costs about as much as a few scaled draws, so a frame makes at most a
-  // canvas' worth of pixels of copies; the rest wait for the next frame.
+  // canvas' worth of pixels of copies; the rest wait for the next frame. A new copy takes over
+  // the canvas of one of the same size no longer drawn (the last scene's background), since a
+  // new canvas costs as much again as drawing into it.
   const maxCopies = 3; // per picture, the ones drawn last kept
   const maxAsked = 4;
   const noUnder = -1;
@@ -185,9 +187,15 @@ const BakePictures = (() => {
   // The draw being looked up, filled in place to keep the frame free of garbage.
   const want = { src: null, sx: 0, sy: 0, sw: 0, sh: 0, w: 0, h: 0, fx: 1, fy: 1, under: noUnder };
 
+  const allCopies = []; // every picture's copies, each with its `owner`
+
+  function forget(e) {
+    kept -= e.w * e.h;
+    e.owner.copies.splice(e.owner.copies.indexOf(e), 1);
+    allCopies.splice(allCopies.indexOf(e), 1);
+  }
   function dropCopies(r) {
-    for (const c of r.copies) kept -= c.w * c.h;
-    r.copies.length = 0;
+    while (r.copies.length) forget(r.copies[0]);
     r.asked.length = 0;
   }
   function sameDraw(e) {
@@ -197,10 +205,22 @@ const BakePictures = (() => {
   }
   function makeCopy() {
     const { src, w, h, fx, fy, under } = want;
-    const c = document.createElement("canvas");
-    c.width = w;
-    c.height = h;
-    const g = c.getContext("2d", { alpha: under === noUnder });
+    const alpha = under === noUnder;
+    let c = null;
+    for (const e of allCopies) {
+      if (e.w !== w || e.h !== h || (e.under === noUnder) !== alpha || e.used >= frame - 1) continue;
+      c = e.canvas;
+      forget(e);
+      break;
+    }
+    if (!c) {
+      c = document.createElement("canvas");
+      c.width = w;
+      c.height = h;
+    }
+    const g = c.getContext("2d", { alpha });
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    if (alpha) g.clearRect(0, 0, w, h);
     if (under !== noUnder) {
       g.fillStyle = `rgb(${under >> 16},${(under >> 8) & 255},${under & 255})`;
       g.fillRect(0, 0, w, h);
@@ -233,13 +253,14 @@ const BakePictures = (() => {
     }
     r.asked.splice(r.asked.indexOf(asked), 1);
     if (r.copies.length >= maxCopies) {
-      let old = 0;
-      for (let j = 1; j < r.copies.length; j++) if (r.copies[j].used < r.copies[old].used) old = j;
-      kept -= r.copies[old].w * r.copies[old].h;
-      r.copies.splice(old, 1);
+      let old = r.copies[0];
+      for (const e of r.copies) if (e.used < old.used) old = e;
+      forget(old);
     }
     const c = makeCopy();
-    r.copies.push({ ...want, canvas: c, used: frame });
+    const e = { ...want, canvas: c, used: frame, owner: r };
+    r.copies.push(e);
+    allCopies.push(e);
     kept += pixels;
     copiedThisFrame += pixels;
     return c;
