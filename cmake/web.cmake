@@ -1,8 +1,8 @@
 # The browser build: emscripten's toolchain (the `web` preset), the engine, toolkit, shell and
 # levels as they are, and the web front end (src/frontend/web/) with its entry point
 # (src/web_main.cpp), linked into a page:
-# build/web/page/ with index.html, the glue script, the wasm module, the assets packed for the
-# page's virtual file system, and the game's font with its licence.
+# build/web/page/ with index.html, the glue script, the wasm module, the assets packed in one file
+# the page unpacks into its virtual file system, and the game's font with its licence.
 
 # nlohmann-json is header-only: the page sees the system's copy through a folder that holds only
 # a link to it (the whole of /usr/include would bring the host's C library headers).
@@ -33,19 +33,16 @@ function(bake_web_page)
   target_link_libraries(bakeshop_web PRIVATE bake_levels bake_headless)
   set_target_properties(bakeshop_web PROPERTIES OUTPUT_NAME bakeshop SUFFIX ".js"
                                                 RUNTIME_OUTPUT_DIRECTORY ${page})
-  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   target_link_options(bakeshop_web PRIVATE
-    --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sINITIAL_MEMORY=33554432
     -sEXPORTED_RUNTIME_METHODS=FS
     "$<$<CONFIG:Release>:-O2>")
-  set_property(TARGET bakeshop_web APPEND PROPERTY LINK_DEPENDS ${asset_files})
 
-  # The page's own files, the app's manifest and icons, and the font, next to the module.
-  set(page_files index.html bakeshop-app.js bakeshop-page.js page/state.js page/text.js
-                 page/pictures.js page/sound.js page/input.js page/storage.js manifest.webmanifest)
+  # The page's own files, the app's manifest and icons, and the font, next to the module. The
+  # page's parts are joined, in the order they build on each other, into one script (page.js).
+  set(page_files index.html bakeshop-app.js manifest.webmanifest)
   set(copied)
   foreach(f ${page_files})
     add_custom_command(OUTPUT ${page}/${f}
@@ -53,6 +50,15 @@ function(bake_web_page)
                        DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
     list(APPEND copied ${page}/${f})
   endforeach()
+  set(page_parts)
+  foreach(f page/state.js page/text.js page/pictures.js page/sound.js page/input.js
+            page/storage.js bakeshop-page.js)
+    list(APPEND page_parts ${CMAKE_SOURCE_DIR}/web/${f})
+  endforeach()
+  add_custom_command(OUTPUT ${page}/page.js
+                     COMMAND ${CMAKE_COMMAND} -E cat ${page_parts} > ${page}/page.js
+                     DEPENDS ${page_parts})
+  list(APPEND copied ${page}/page.js)
   foreach(f bakeshop.svg bakeshop-192.png bakeshop-512.png bakeshop-maskable-180.png
             bakeshop-maskable-192.png bakeshop-maskable-512.png)
     add_custom_command(OUTPUT ${page}/icons/${f}
@@ -73,6 +79,16 @@ function(bake_web_page)
                      COMMAND ${CMAKE_COMMAND} -E cat ${ofl_parts} > ${page}/fonts/OFL.txt
                      DEPENDS ${ofl_parts})
   list(APPEND copied ${page}/fonts/OFL.txt)
+  # The assets in one file the page unpacks itself (web/assets_package.cmake): faster than
+  # emscripten's preloading, which makes each file through the file system's path calls.
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  add_custom_command(OUTPUT ${page}/bakeshop.data
+                     COMMAND ${CMAKE_COMMAND} -DASSETS=${CMAKE_SOURCE_DIR}/assets
+                             -DOUT=${page}/bakeshop.data
+                             -P ${CMAKE_SOURCE_DIR}/web/assets_package.cmake
+                     DEPENDS ${asset_files} ${CMAKE_SOURCE_DIR}/web/assets_package.cmake
+                     COMMENT "Packing the assets for the page")
+  list(APPEND copied ${page}/bakeshop.data)
   add_custom_target(bakeshop_web_files ALL DEPENDS ${copied})
 
   # The service worker lists every file above with its content hash; it is written again after

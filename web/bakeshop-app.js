@@ -25,12 +25,24 @@ const BakeApp = (() => {
     navigator.serviceWorker.addEventListener("controllerchange", askVersion);
     askVersion();
   }
-  // The worker is registered once the game's first frame is on the screen: its install fetches
-  // every file of the page, which would otherwise compete with the page's own first load.
+  // Once the game's first frame is on the screen, the page names its manifest and the tab's icon
+  // (the browser fetches and parses the icons they name, SVGs, which would otherwise take time
+  // from the game's start) and registers the worker: its install fetches every file of the page,
+  // which would otherwise compete with the page's own first load.
   let registered = false;
+  function link(rel, href, type) {
+    const e = document.createElement("link");
+    e.rel = rel;
+    e.href = href;
+    if (type) e.type = type;
+    document.head.appendChild(e);
+  }
   app.firstFrame = () => {
-    if (registered || !("serviceWorker" in navigator)) return;
+    if (registered) return;
     registered = true;
+    link("manifest", "manifest.webmanifest");
+    link("icon", "icons/bakeshop.svg", "image/svg+xml");
+    if (!("serviceWorker" in navigator)) return;
     setTimeout(() => {
       navigator.serviceWorker.register("sw.js").catch((e) => {
         console.error("[error] the page cannot be kept for playing offline: " + e.message);

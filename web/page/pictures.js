@@ -99,7 +99,8 @@ const BakePictures = (() => {
   function picture(path, w, h) {
     const key = path + " " + w + " " + h;
     if (rasterIndex.has(key)) return rasterIndex.get(key);
-    const r = { path, w, h, state: 0, canvas: null, tinted: new Map(), used: frame };
+    const r = { path, w, h, state: 0, canvas: null, tinted: new Map(), copies: [], asked: [],
+                used: frame };
     const handle = rasters.length;
     rasters.push(r);
     rasterIndex.set(key, handle);
@@ -110,12 +111,13 @@ const BakePictures = (() => {
   // Pictures are kept while they fit in a budget of pixels (a phone's tab has little memory);
   // past it, those drawn longest ago are let go, and decoded again if they are drawn again.
   const keptBudget = 24e6;
-  let kept = 0; // pixels of the pictures and tinted copies kept
+  let kept = 0; // pixels of the pictures, tinted copies and copies at the size drawn kept
   let frame = 0;
   function letGo(r) {
     kept -= r.canvas.width * r.canvas.height;
     for (const c of r.tinted.values()) kept -= c.width * c.height;
     r.tinted.clear();
+    dropCopies(r);
     r.canvas = null;
     r.state = 3;
   }
@@ -149,6 +151,7 @@ const BakePictures = (() => {
     if (r.tinted.size > 16) {
       for (const t of r.tinted.values()) kept -= t.width * t.height;
       r.tinted.clear();
+      dropCopies(r);
     }
     c = document.createElement("canvas");
     c.width = source.width;
@@ -165,10 +168,118 @@ const BakePictures = (() => {
     return c;
   }
 
+  // ---- copies at the size drawn ----
+  // A canvas in software draws a picture that is scaled, or placed between pixels, by filtering
+  // every pixel it covers, about ten times the cost of copying them. So a picture drawn unturned
+  // (mirrored or not) is drawn from a copy of it made at the whole-pixel size it is drawn at, put
+  // at whole pixels. A copy is made once the same draw was asked for in two frames running: a
+  // tween that changes the size every frame draws scaled and makes no copies. A picture that is
+  // the first thing drawn after the clear and covers the whole canvas (a scene's background) is
+  // copied onto the clear colour, into a canvas without alpha, which the canvas draws faster
+  // still. Making a copy costs about as much as a few scaled draws, so a frame makes at most a
+  // canvas' worth of pixels of copies; the rest wait for the next frame. A new copy takes over
+  // the canvas of one of the same size no longer drawn (the last scene's background), since a
+  // new canvas costs as much again as drawing into it.
+  const maxCopies = 3; // per picture, the ones drawn last kept
+  const maxAsked = 4;
+  const noUnder = -1;
+  let copiedThisFrame = 0; // pixels
+  // The draw being looked up, filled in place to keep the frame free of garbage.
+  const want = { src: null, sx: 0, sy: 0, sw: 0, sh: 0, w: 0, h: 0, fx: 1, fy: 1, under: noUnder };
+
+  const allCopies = []; // every picture's copies, each with its `owner`
+
+  function forget(e) {
+    kept -= e.w * e.h;
+    e.owner.copies.splice(e.owner.copies.indexOf(e), 1);
+    allCopies.splice(allCopies.indexOf(e), 1);
+  }
+  function dropCopies(r) {
+    while (r.copies.length) forget(r.copies[0]);
+    r.asked.length = 0;
+  }
+  function sameDraw(e) {
+    return e.src === want.src && e.sx === want.sx && e.sy === want.sy && e.sw === want.sw &&
+           e.sh === want.sh && e.w === want.w && e.h === want.h && e.fx === want.fx &&
+           e.fy === want.fy && e.under === want.under;
+  }
+  function makeCopy() {
+    const { src, w, h, fx, fy, under } = want;
+    const alpha = under === noUnder;
+    let c = null;
+    for (const e of allCopies) {
+      if (e.w !== w || e.h !== h || (e.under === noUnder) !== alpha || e.used >= frame - 1) continue;
+      c = e.canvas;
+      forget(e);
+      break;
+    }
+    if (!c) {
+      c = document.createElement("canvas");
+      c.width = w;
+      c.height = h;
+    }
+    const g = c.getContext("2d", { alpha });
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    if (alpha) g.clearRect(0, 0, w, h);
+    if (under !== noUnder) {
+      g.fillStyle = `rgb(${under >> 16},${(under >> 8) & 255},${under & 255})`;
+      g.fillRect(0, 0, w, h);
+    }
+    g.setTransform(fx, 0, 0, fy, fx < 0 ? w : 0, fy < 0 ? h : 0);
+    g.drawImage(src, want.sx, want.sy, want.sw, want.sh, 0, 0, w, h);
+    return c;
+  }
+  // The copy of picture r for the draw in `want`; null while there is none yet.
+  function copyOf(r) {
+    for (const c of r.copies) {
+      if (!sameDraw(c)) continue;
+      c.used = frame;
+      return c.canvas;
+    }
+    const pixels = want.w * want.h;
+    const room = canvas.width * canvas.height;
+    if (pixels > 2 * room) return null;
+    let asked = null;
+    for (const a of r.asked) if (sameDraw(a)) asked = a;
+    const ready = asked && asked.frame === frame - 1;
+    if (!ready || (copiedThisFrame > 0 && copiedThisFrame + pixels > room)) {
+      if (asked) {
+        asked.frame = frame;
+      } else {
+        if (r.asked.length >= maxAsked) r.asked.shift();
+        r.asked.push({ ...want, frame });
+      }
+      return null;
+    }
+    r.asked.splice(r.asked.indexOf(asked), 1);
+    if (r.copies.length >= maxCopies) {
+      let old = r.copies[0];
+      for (const e of r.copies) if (e.used < old.used) old = e;
+      forget(old);
+    }
+    const c = makeCopy();
+    const e = { ...want, canvas: c, used: frame, owner: r };
+    r.copies.push(e);
+    allCopies.push(e);
+    kept += pixels;
+    copiedThisFrame += pixels;
+    return c;
+  }
+
+  // Whether the command at i turns its picture (only mirrors and moves it otherwise); the game
+  // puts the matrix together from a sine and cosine, which are exact at no turn.
+  function unturned(cmd, i) {
+    return cmd[i + 9] === 0 && cmd[i + 10] === 0 && Math.abs(cmd[i + 8]) === 1 &&
+           Math.abs(cmd[i + 11]) === 1;
+  }
+
   // ---- the frame ----
   const measuring = BakePage.params.get("measure") === "1";
+  const byte = (v) => Math.round(v * 255);
   function draw(cmd) {
     frame++;
+    copiedThisFrame = 0;
+    let under = noUnder; // the clear colour while nothing is drawn over it yet
     for (let i = 0; i < cmd.length; i += 18) {
       const kind = cmd[i];
       if (kind === 0) {
@@ -176,8 +287,11 @@ const BakePictures = (() => {
         ctx.globalAlpha = 1;
         ctx.fillStyle = css(cmd[i + 15], cmd[i + 16], cmd[i + 17]);
         ctx.fillRect(0, 0, canvas.width, canvas.height);
+        under = byte(cmd[i + 15]) << 16 | byte(cmd[i + 16]) << 8 | byte(cmd[i + 17]);
         continue;
       }
+      const below = under;
+      under = noUnder;
       const dw = cmd[i + 6], dh = cmd[i + 7];
       ctx.setTransform(cmd[i + 8], cmd[i + 9], cmd[i + 10], cmd[i + 11], cmd[i + 12], cmd[i + 13]);
       ctx.globalAlpha = cmd[i + 14];
@@ -190,7 +304,15 @@ const BakePictures = (() => {
       let src = null;
       if (kind === 2) {
         src = BakeText.get(handle);
-        if (src) ctx.drawImage(src, -dw / 2, -dh / 2, dw, dh);
+        if (!src) continue;
+        // A text is drawn into a canvas of the size it is shown at: at whole pixels, it is copied.
+        if (unturned(cmd, i) && cmd[i + 8] === 1 && cmd[i + 11] === 1 &&
+            Math.abs(dw - src.width) <= 1 && Math.abs(dh - src.height) <= 1) {
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.drawImage(src, Math.round(cmd[i + 12] - dw / 2), Math.round(cmd[i + 13] - dh / 2));
+        } else {
+          ctx.drawImage(src, -dw / 2, -dh / 2, dw, dh);
+        }
         continue;
       }
       const r = handle >= 0 ? rasters[handle] : null;
@@ -206,7 +328,30 @@ const BakePictures = (() => {
       const left = Math.round(cmd[i + 2] * tw), right = Math.round((cmd[i + 2] + cmd[i + 4]) * tw);
       const top = Math.round(cmd[i + 3] * th), bottom = Math.round((cmd[i + 3] + cmd[i + 5]) * th);
       if (right <= left || bottom <= top) continue;
-      ctx.drawImage(src, left, top, right - left, bottom - top, -dw / 2, -dh / 2, dw, dh);
+      const w = Math.round(dw), h = Math.round(dh);
+      const x = Math.round(cmd[i + 12] - dw / 2), y = Math.round(cmd[i + 13] - dh / 2);
+      let copy = null;
+      if (src !== placeholder && w > 0 && h > 0 && unturned(cmd, i)) {
+        const covers = x <= 0 && y <= 0 && x + w >= canvas.width && y + h >= canvas.height;
+        want.src = src;
+        want.sx = left;
+        want.sy = top;
+        want.sw = right - left;
+        want.sh = bottom - top;
+        want.w = w;
+        want.h = h;
+        want.fx = cmd[i + 8];
+        want.fy = cmd[i + 11];
+        want.under = covers && cmd[i + 14] === 1 ? below : noUnder;
+        copy = copyOf(r);
+        want.src = null;
+      }
+      if (copy) {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.drawImage(copy, x, y);
+      } else {
+        ctx.drawImage(src, left, top, right - left, bottom - top, -dw / 2, -dh / 2, dw, dh);
+      }
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
@@ -217,6 +362,7 @@ const BakePictures = (() => {
       BakePage.firstFrame = true;
       window.bakeFirstFrameMs = performance.now();
       performance.mark("bake-first-frame");
+      setTimeout(BakeSound.begin, 0);
       if (typeof BakeApp !== "undefined") BakeApp.firstFrame();
       if (document.body.dataset.state === "loading") document.body.dataset.state = "running";
     }
@@ -226,14 +372,17 @@ const BakePictures = (() => {
     draw,
     picture,
     pending: () => pending,
-    // What the page keeps drawn: pictures (and their pixels) and tinted copies, texts.
+    // What the page keeps drawn: pictures (and their pixels), tinted copies, copies at the size
+    // drawn, texts.
     stats() {
       let pixels = 0, tints = 0;
+      let copies = 0;
       for (const r of rasters) {
         if (r.canvas) pixels += r.canvas.width * r.canvas.height;
         for (const c of r.tinted.values()) { tints++; pixels += c.width * c.height; }
+        for (const c of r.copies) { copies++; pixels += c.w * c.h; }
       }
-      return { pictures: rasters.length, tints, texts: BakeText.count(), pixels, kept };
+      return { pictures: rasters.length, tints, copies, texts: BakeText.count(), pixels, kept };
     },
     takeFailure: () => failures.shift() || "",
   };

@@ -1,9 +1,12 @@
 // The page's sound: Web Audio buffers per clip, long loops streamed from an audio element, and
-// sound held back until the player first touches the page where the browser asks for that.
+// sound held back until the player first touches the page where the browser asks for that. No
+// sound starts before the game's first frame is on the screen (begin()): the audio device and
+// the music's stream take a while to set up, and the first frame does not wait for them.
 "use strict";
 
 const BakeSound = (() => {
   let audio = null;
+  let begun = false;
   let unlocked = false;
   const buffers = new Map(); // path -> Promise of an AudioBuffer (null when it cannot decode)
   const playing = new Map(); // source -> { node, gain } or { element }
@@ -85,38 +88,46 @@ const BakeSound = (() => {
     if (p.node) { try { p.node.stop(); } catch (e) { /* already ended */ } }
   }
   // Sound may start once the player has touched the page (or at once where the browser allows).
+  function startWaiting() {
+    for (const [source, w] of waiting) start(source, w.path, w.volume, true, w.streamed);
+    waiting.clear();
+  }
   function unlock() {
     if (unlocked) return;
     const a = context();
     if (!a) return;
     a.resume();
     unlocked = true;
-    for (const [source, w] of waiting) start(source, w.path, w.volume, true, w.streamed);
-    waiting.clear();
+    if (begun) startWaiting();
   }
   function stopAllSound() {
     for (const source of [...playing.keys()]) soundStop(source);
     for (const set of shots.values()) for (const n of set) { try { n.stop(); } catch (e) { /* ended */ } }
     shots.clear();
   }
-  {
+  // After the first frame: sound may play at once where the browser allows it without a touch.
+  function begin() {
+    if (begun) return;
+    begun = true;
     const a = context();
     if (a && a.state === "running") unlocked = true;
+    if (unlocked) startWaiting();
   }
 
   return {
     unlock,
+    begin,
     stopAll: stopAllSound,
     play(source, path, volume, loop, streamed) {
       soundStop(source);
-      if (!unlocked) {
+      if (!begun || !unlocked) {
         if (loop) waiting.set(source, { path, volume, streamed });
         return;
       }
       start(source, path, volume, loop, streamed);
     },
     oneShot(source, path, volume) {
-      if (unlocked) startBuffer(source, path, volume, false, true);
+      if (begun && unlocked) startBuffer(source, path, volume, false, true);
     },
     stop: soundStop,
     gone(source) {

@@ -75,10 +75,15 @@ export async function launch(args = []) {
 }
 
 // A new page of 1280 x 720 CSS pixels at one device pixel each, with the page's console lines
-// collected in `lines`; `init` (a function) runs in the page before any of its own scripts.
-export async function openPage(browser, url, { init } = {}) {
+// collected in `lines`; `init` (a function) runs in the page before any of its own scripts, and
+// `throttle` slows the page's CPU that many times (Chromium's emulation of a slower device).
+export async function openPage(browser, url, { init, throttle } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+  if (throttle && throttle !== 1) {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
+  }
   if (init) await page.evaluateOnNewDocument(init);
   const lines = [];
   page.on("console", (m) => lines.push(m.text()));

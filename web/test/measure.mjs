@@ -1,13 +1,39 @@
 // The page's figures, measured in headless Chromium on this machine (scripts/web --measure):
 // page weight (gzip -9), time from navigation to the first whole frame, the frame time (stepping
-// plus drawing, in the page) of the busiest frames of each level while the whole-game script
-// plays, and the tab's memory at the end of it. Prints one JSON object.
+// plus drawing, in the page) of every frame while the whole-game script plays (over all of it,
+// and the busiest frames of each level), and the tab's memory at the end of it. Prints one JSON
+// object.
+//   --throttle N   slows the page's CPU N times (Chromium's emulation; 4 is a cheap phone)
+//   --quick        fewer first-frame runs and only the script's first part (for CI)
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { execFileSync } from "node:child_process";
 import { repo, pageDir, serve, launch, openPage, settled } from "./harness.mjs";
+
+function usage(problem) {
+  process.stderr.write(`measure: ${problem}\nusage: node measure.mjs [--throttle N] [--quick]\n`);
+  process.exit(2);
+}
+let throttle = 1;
+let quick = false;
+for (let i = 2; i < process.argv.length; i++) {
+  const arg = process.argv[i];
+  if (arg === "--quick") {
+    quick = true;
+  } else if (arg === "--throttle") {
+    const value = process.argv[++i];
+    throttle = Number(value);
+    if (!(throttle >= 1 && throttle <= 100)) usage(`--throttle needs a rate from 1 to 100, not "${value}"`);
+  } else {
+    usage(`unknown option "${arg}"`);
+  }
+}
+const firstFrameRuns = quick ? 3 : 5;
+// The quick run plays the whole-game script's first game seconds (the main menu, the level
+// selection and most of the first scene of level 1).
+const quickSeconds = 40;
 
 const levels = {
   menu: ["mainmenu", "selection"],
@@ -52,6 +78,7 @@ function rssOfRenderers(browser) {
 }
 
 function summary(frames) {
+  if (frames.length === 0) return null;
   const times = frames.map(([, s, d]) => s + d).sort((a, b) => a - b);
   const q = (p) => times[Math.min(times.length - 1, Math.floor(p * times.length))];
   let worst = frames[0];
@@ -60,30 +87,74 @@ function summary(frames) {
            busiest: { scene: worst[0], stepMs: worst[1], drawMs: worst[2] } };
 }
 
-const server = await serve(pageDir);
+// Every frame of the run at once; a scene's first frame (the step that loads it) is counted
+// apart, since a scene switch is measured by the native benchmarks.
+function overall(frames) {
+  const budget = 1000 / 60;
+  const times = frames.map(([, s, d]) => s + d);
+  const sorted = [...times].sort((a, b) => a - b);
+  const q = (p) => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+  let worst = 0;
+  let over = 0;
+  let overAfterFirst = 0;
+  for (let i = 0; i < frames.length; i++) {
+    if (times[i] > times[worst]) worst = i;
+    if (times[i] <= budget) continue;
+    over++;
+    if (i > 0 && frames[i][0] === frames[i - 1][0]) overAfterFirst++;
+  }
+  return { count: frames.length, median: q(0.5), p99: q(0.99), worst: times[worst],
+           worstScene: frames.length ? frames[worst][0] : "", over16_7: over,
+           over16_7AfterFirst: overAfterFirst };
+}
+
+// The first `seconds` of a script's waits, cut at a line.
+function scriptPart(text, seconds) {
+  const kept = [];
+  let waited = 0;
+  for (const line of text.split("\n")) {
+    const wait = line.match(/^\s*wait\s+([0-9.]+)/);
+    if (wait) waited += Number(wait[1]);
+    if (waited > seconds) break;
+    kept.push(line);
+  }
+  return kept.join("\n") + "\n";
+}
+
+const extra = fs.mkdtempSync(path.join(os.tmpdir(), "bakeshop-measure-"));
+const wholeGame = "assets/demo/whole-game.script";
+let script = wholeGame;
+if (quick) {
+  fs.writeFileSync(path.join(extra, "quick.script"),
+                   scriptPart(fs.readFileSync(path.join(repo, wholeGame), "utf8"), quickSeconds));
+  script = "extra/quick.script";
+}
+const server = await serve(pageDir, extra);
 const browser = await launch();
-const result = { machine: `${os.cpus().length} cores, ${os.cpus()[0].model}`, weight: weight() };
+const result = { machine: `${os.cpus().length} cores, ${os.cpus()[0].model}`, throttle, quick,
+                 weight: weight() };
 
 const note = (text) => process.stderr.write(`measure: ${text}\n`);
 note("first frames");
 // Navigation to the first frame drawn with all its pictures, in a fresh context each time.
 const firsts = [];
-for (let i = 0; i < 5; i++) {
+for (let i = 0; i < firstFrameRuns; i++) {
   const ctx = await browser.createBrowserContext();
-  const { page } = await openPage(ctx, server.url + "?seed=1");
+  const { page } = await openPage(ctx, server.url + "?seed=1", { throttle });
   await page.waitForFunction(() => window.bakeFirstFrameMs !== undefined, { timeout: 30000 });
   firsts.push(await page.evaluate(() => window.bakeFirstFrameMs));
   await ctx.close();
 }
 firsts.sort((a, b) => a - b);
-result.firstFrameMs = { median: firsts[2], all: firsts };
+result.firstFrameMs = { median: firsts[Math.floor(firsts.length / 2)], all: firsts };
 
 // The whole game with every frame drawn and timed.
-note("the whole game, every frame drawn");
+note(quick ? `the whole game's first ${quickSeconds} s, every frame drawn` : "the whole game, every frame drawn");
 {
-  const { page } = await openPage(browser, server.url + "?script=assets/demo/whole-game.script&fast=1&measure=1");
-  const state = await settled(page, 600000);
+  const { page } = await openPage(browser, `${server.url}?script=${script}&fast=1&measure=1`, { throttle });
+  const state = await settled(page, 3600000);
   const frames = await page.evaluate(() => window.bakeFrames);
+  result.frames = overall(frames);
   result.frameMs = { state };
   for (const [name, scenes] of Object.entries(levels))
     result.frameMs[name] = summary(frames.filter(([s]) => scenes.includes(s)));
@@ -108,14 +179,14 @@ if (process.env.BAKE_NATIVE && fs.existsSync(process.env.BAKE_NATIVE)) {
   const native = { headlessWholeGameMs: Number(t1 - t0) / 1e6 };
   try {
     const starts = [];
-    for (let i = 0; i < 5; i++) {
+    for (let i = 0; i < firstFrameRuns; i++) {
       const s = process.hrtime.bigint();
       execFileSync(process.env.BAKE_NATIVE, ["--seed", "1"],
                    { env: { ...env, BAKE_EXIT_AFTER_FIRST_FRAME: "1" }, stdio: "ignore", timeout: 30000 });
       starts.push(Number(process.hrtime.bigint() - s) / 1e6);
     }
     starts.sort((a, b) => a - b);
-    native.windowFirstFrameMs = { median: starts[2], all: starts };
+    native.windowFirstFrameMs = { median: starts[Math.floor(starts.length / 2)], all: starts };
   } catch (e) {
     native.windowFirstFrameMs = `not measured: ${e.message}`;
   }
@@ -124,4 +195,5 @@ if (process.env.BAKE_NATIVE && fs.existsSync(process.env.BAKE_NATIVE)) {
 
 await browser.close();
 await server.close();
+fs.rmSync(extra, { recursive: true, force: true });
 console.log(JSON.stringify(result, null, 2));

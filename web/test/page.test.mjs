@@ -414,3 +414,40 @@ test("tap to move and calm play level 1 in the page as natively", async () => {
     await context.close();
   }
 });
+
+// The first frame waits for nothing it does not show: the page opens the audio device, names its
+// manifest and tab icon only after it, and then the main menu's music starts (the browser here
+// lets sound play without a touch).
+test("sound and the app's icons wait for the first frame, then the menu's music plays", async () => {
+  const ctx = await browser.createBrowserContext();
+  try {
+    const init = () => {
+      window.soundMoments = { context: [], play: [] };
+      const Real = window.AudioContext;
+      window.AudioContext = function (...args) {
+        window.soundMoments.context.push(performance.now());
+        return new Real(...args);
+      };
+      const play = HTMLMediaElement.prototype.play;
+      HTMLMediaElement.prototype.play = function () {
+        window.soundMoments.play.push(performance.now());
+        return play.call(this);
+      };
+    };
+    const { page } = await openPage(ctx, `${server.url}?seed=1`, { init });
+    await page.waitForFunction(() => window.soundMoments.play.length > 0, { timeout: 30000 });
+    const seen = await page.evaluate(() => ({
+      first: window.bakeFirstFrameMs,
+      ...window.soundMoments,
+      manifest: !!document.querySelector('link[rel="manifest"]'),
+      icon: !!document.querySelector('link[rel="icon"]'),
+    }));
+    assert.ok(seen.first > 0, "no first frame");
+    assert.equal(seen.context.length, 1, "one audio device");
+    assert.ok(seen.context[0] >= seen.first, `the audio device opened before the first frame`);
+    assert.ok(seen.play[0] >= seen.first, `the music started before the first frame`);
+    assert.ok(seen.manifest && seen.icon, "the manifest and icon are named after the first frame");
+  } finally {
+    await ctx.close();
+  }
+});
