@@ -5,6 +5,7 @@
 // object.
 //   --throttle N   slows the page's CPU N times (Chromium's emulation; 4 is a cheap phone)
 //   --quick        fewer first-frame runs and only the script's first part (for CI)
+//   --json FILE    writes the JSON object to FILE instead of printing it
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -13,11 +14,12 @@ import { execFileSync } from "node:child_process";
 import { repo, pageDir, serve, launch, openPage, settled } from "./harness.mjs";
 
 function usage(problem) {
-  process.stderr.write(`measure: ${problem}\nusage: node measure.mjs [--throttle N] [--quick]\n`);
+  process.stderr.write(`measure: ${problem}\nusage: node measure.mjs [--throttle N] [--quick] [--json FILE]\n`);
   process.exit(2);
 }
 let throttle = 1;
 let quick = false;
+let jsonFile = null;
 for (let i = 2; i < process.argv.length; i++) {
   const arg = process.argv[i];
   if (arg === "--quick") {
@@ -26,6 +28,8 @@ for (let i = 2; i < process.argv.length; i++) {
     const value = process.argv[++i];
     throttle = Number(value);
     if (!(throttle >= 1 && throttle <= 100)) usage(`--throttle needs a rate from 1 to 100, not "${value}"`);
+  } else if (arg === "--json" && i + 1 < process.argv.length) {
+    jsonFile = path.resolve(process.argv[++i]);
   } else {
     usage(`unknown option "${arg}"`);
   }
@@ -196,4 +200,5 @@ if (process.env.BAKE_NATIVE && fs.existsSync(process.env.BAKE_NATIVE)) {
 await browser.close();
 await server.close();
 fs.rmSync(extra, { recursive: true, force: true });
-console.log(JSON.stringify(result, null, 2));
+if (jsonFile) fs.writeFileSync(jsonFile, JSON.stringify(result, null, 2) + "\n");
+else console.log(JSON.stringify(result, null, 2));
