@@ -60,6 +60,9 @@ struct Row {
   double fullSizeMs = -1.0;
   double frameMs = -1.0;  // median frame time while the scene was shown, for scale
   double loadMs = -1.0;   // preparing and instantiating the scene
+  double workMs = -1.0;   // median time of a frame's own work (no waiting) while it was shown
+  long peakKb = -1;       // the process's peak resident memory when the scene was left
+  long texturesKb = -1;   // the most picture textures held while it was shown
 };
 
 struct Step {
@@ -170,15 +173,20 @@ std::vector<Row> run(const std::vector<Step>& steps, const fs::path& sceneFolder
   double requested = 0.0;
   bool awaitingFirst = false, awaitingFull = false;
   Row row;
-  std::vector<double> intervals;
-  double lastPresent = 0.0;
+  std::vector<double> intervals, works;
+  double lastPresent = 0.0, frameBegan = 0.0;
+  std::size_t sceneTextures = 0;
   bake::WindowOptions options;
   options.backgroundPictures = background;
   options.warmUpPictures = warmUp;
   options.onPresented = [&](const bake::PresentedFrame& f) {
     maxTextureBytes = std::max(maxTextureBytes, f.textureBytes);
+    sceneTextures = std::max(sceneTextures, f.textureBytes);
     const double at = nowMs();
-    if (!awaitingFirst && !awaitingFull && lastPresent > 0.0) intervals.push_back(at - lastPresent);
+    if (!awaitingFirst && !awaitingFull && lastPresent > 0.0) {
+      intervals.push_back(at - lastPresent);
+      works.push_back(at - frameBegan);
+    }
     lastPresent = at;
     if (!awaitingFirst && !awaitingFull) return;
     if (engine.sceneName() != row.scene) return;
@@ -196,6 +204,7 @@ std::vector<Row> run(const std::vector<Step>& steps, const fs::path& sceneFolder
   bool started = false;
   const auto driver = [&](bake::Engine& e) {
     const double now = nowMs();
+    frameBegan = now;
     const bool settled = !awaitingFirst && !awaitingFull;
     const double shown = (now - requested) / 1000.0;
     if (started && !(settled && shown >= dwell) && shown < kGiveUpSeconds) return true;
@@ -205,9 +214,17 @@ std::vector<Row> run(const std::vector<Step>& steps, const fs::path& sceneFolder
                          intervals.end());
         row.frameMs = intervals[intervals.size() / 2];
       }
+      if (!works.empty()) {
+        std::nth_element(works.begin(), works.begin() + works.size() / 2, works.end());
+        row.workMs = works[works.size() / 2];
+      }
+      row.peakKb = statusKb("VmHWM:");
+      row.texturesKb = static_cast<long>(sceneTextures / 1024);
       rows.push_back(row);
     }
     intervals.clear();
+    works.clear();
+    sceneTextures = 0;
     if (next == steps.size()) return false;
     const Step& step = steps[next++];
     row = Row{step.scene, step.kind};
@@ -288,7 +305,8 @@ int main(int argc, char** argv) {
       nlohmann::json list = nlohmann::json::array();
       for (const Row& r : run(steps, work.path() / "scenes", work.path() / cache, background,
                               warmUp, dwell, textures))
-        list.push_back({r.scene, r.kind, r.firstFrameMs, r.fullSizeMs, r.frameMs, r.loadMs});
+        list.push_back({r.scene, r.kind, r.firstFrameMs, r.fullSizeMs, r.frameMs, r.loadMs,
+                        r.workMs, r.peakKb, r.texturesKb});
       std::ofstream(file) << list.dump();
       std::fflush(nullptr);
       _exit(0);
@@ -300,7 +318,8 @@ int main(int argc, char** argv) {
     if (!list.is_array()) return;
     for (const auto& r : list)
       rows.push_back({r[0].get<std::string>(), r[1].get<std::string>(), r[2].get<double>(),
-                      r[3].get<double>(), r[4].get<double>(), r[5].get<double>()});
+                      r[3].get<double>(), r[4].get<double>(), r[5].get<double>(),
+                      r[6].get<double>(), r[7].get<long>(), r[8].get<long>()});
   };
   if (o.before) {
     std::fprintf(stderr, "render thread alone (frame-budgeted rasterising, no disk cache)\n");
@@ -320,18 +339,22 @@ int main(int argc, char** argv) {
     add(onDisk, "cache", true, true, 0.5);
   }
 
-  std::printf("%-16s %-22s %15s %15s %10s %10s\n", "scene", "kind", "first frame ms",
-              "full size ms", "frame ms", "load ms");
+  std::printf("%-16s %-22s %15s %15s %10s %10s %10s %9s %11s\n", "scene", "kind", "first frame ms",
+              "full size ms", "frame ms", "work ms", "load ms", "peak MiB", "pictures MiB");
   nlohmann::json out{{"rows", nlohmann::json::array()}};
   for (const Row& r : rows) {
-    std::printf("%-16s %-22s %15.1f %15.1f %10.1f %10.1f\n", r.scene.c_str(), r.kind.c_str(),
-                r.firstFrameMs, r.fullSizeMs, r.frameMs, r.loadMs);
+    std::printf("%-16s %-22s %15.1f %15.1f %10.1f %10.1f %10.1f %9.1f %11.1f\n", r.scene.c_str(),
+                r.kind.c_str(), r.firstFrameMs, r.fullSizeMs, r.frameMs, r.workMs, r.loadMs,
+                static_cast<double>(r.peakKb) / 1024.0, static_cast<double>(r.texturesKb) / 1024.0);
     out["rows"].push_back({{"scene", r.scene},
                            {"kind", r.kind},
                            {"first_frame_ms", r.firstFrameMs},
                            {"full_size_ms", r.fullSizeMs},
                            {"frame_ms", r.frameMs},
-                           {"load_ms", r.loadMs}});
+                           {"load_ms", r.loadMs},
+                           {"work_ms", r.workMs},
+                           {"peak_kib", r.peakKb},
+                           {"pictures_kib", r.texturesKb}});
   }
   std::printf(
       "\ncold: first load of the scene in the run; the run starts on an empty cache folder.\n"
@@ -340,8 +363,11 @@ int main(int argc, char** argv) {
       "  \"cold, cached on disk\": a new run (empty memory) on the cache folder of the cold run.\n"
       "warm: loaded before in the run (the scene, the one before it, the scene again).\n"
       "frame ms: the median frame time while the scene was shown (a switch cannot take less\n"
-      "  than about one such frame). load ms: the engine preparing and instantiating the scene\n"
-      "  (part of the first frame's time). -1: not reached within %.0f s.\n",
+      "  than about one such frame). work ms: the median of a frame's own work (the step, the\n"
+      "  drawing and the present, no waiting): what a later frame of the scene costs. load ms:\n"
+      "  the engine preparing and instantiating the scene (part of the first frame's time).\n"
+      "peak MiB: the process's peak resident memory when the scene was left; pictures MiB: the\n"
+      "  most picture textures held while it was shown. -1: not reached within %.0f s.\n",
       o.dwell, kGiveUpSeconds);
   if (!o.json.empty()) {
     std::ofstream file(o.json);

@@ -160,8 +160,8 @@ void PictureCache::beginFrame(double budgetMs) {
   budgetMs_ = budgetMs;
   previewsThisFrame_ = 0;
   waitUntilMs_ = frameStartMs_ + (sceneJustLoaded_ ? kSceneWaitMs : budgetMs);
+  evictOverBudget(!sceneJustLoaded_);
   sceneJustLoaded_ = false;
-  evictOverBudget();
   if (background_) {
     if (DiskPictures* disk = background_->disk())
       if (const std::string problem = disk->takeProblem(); !problem.empty())
@@ -192,7 +192,19 @@ Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool pre
   auto at = std::lower_bound(entry.sizes.begin(), entry.sizes.end(), side,
                              [](const Sized& e, int s) { return e.side < s; });
   entry.sizes.insert(at, std::move(sized));
+  if (!preview) madeFullSize(entry, side);
   return p;
+}
+
+void PictureCache::madeFullSize(Entry& entry, int side) {
+  // One size of a picture at a time: a size no drawing of this scene asked for goes once the one
+  // the scene needs is on (sizes this scene drew stay, so a popping tween does not thrash).
+  std::erase_if(entry.sizes, [&](const Sized& s) {
+    if (s.side == side || s.preview || s.lastScene == sceneSerial_) return false;
+    textureBytes_ -= bytesOf(s.width, s.height);
+    return true;
+  });
+  evictOverBudget(false);
 }
 
 Picture PictureCache::rasterise(Entry& entry, const SpriteInfo& info, int side) {
@@ -275,19 +287,22 @@ bool PictureCache::continueUpgrade(Upgrade& u) {
 
 void PictureCache::finishUpgrade(Upgrade& u) {
   if (!u.full) return;  // the preview stays
-  TexturePtr texture = textureOf(renderer_, u.full.get(), SDL_ScaleModeLinear);
-  if (!texture) return;
-  for (Sized& s : u.entry->sizes) {
-    if (s.side != u.side || !s.preview) continue;
-    textureBytes_ += bytesOf(u.full->w, u.full->h);
-    textureBytes_ -= bytesOf(s.width, s.height);
-    s.texture = std::move(texture);
-    s.width = u.full->w;
-    s.height = u.full->h;
-    s.preview = false;
-    break;
-  }
-  u.full.reset();
+  replacePreview(*u.entry, u.side, std::move(u.full));
+}
+
+void PictureCache::replacePreview(Entry& entry, int side, SurfacePtr full) {
+  TexturePtr texture = textureOf(renderer_, full.get(), SDL_ScaleModeLinear);
+  if (!texture) return;  // the preview stays
+  auto s = std::find_if(entry.sizes.begin(), entry.sizes.end(),
+                        [&](const Sized& z) { return z.side == side && z.preview; });
+  if (s == entry.sizes.end()) return;
+  textureBytes_ += bytesOf(full->w, full->h);
+  textureBytes_ -= bytesOf(s->width, s->height);
+  s->texture = std::move(texture);
+  s->width = full->w;
+  s->height = full->h;
+  s->preview = false;
+  madeFullSize(entry, side);
 }
 
 Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, float pixelWidth,
@@ -394,6 +409,7 @@ void PictureCache::warmUp() {
 void PictureCache::onScene(const std::string& name) {
   ++sceneSerial_;
   sceneJustLoaded_ = true;
+  olderScenesHeld_ = true;
   if (!background_) return;
   // Previews of the last scene wait no more; a picture this scene draws asks again.
   for (const Awaited& a : awaited_) {
@@ -483,24 +499,20 @@ void PictureCache::collectFinished() {
       markBroken(entry, done->error);
       return true;
     }
-    TexturePtr texture = textureOf(renderer_, done->surface.get(), SDL_ScaleModeLinear);
-    if (!texture) return true;  // the preview stays
-    for (Sized& s : entry.sizes) {
-      if (s.side != a.side || !s.preview) continue;
-      textureBytes_ += bytesOf(done->surface->w, done->surface->h);
-      textureBytes_ -= bytesOf(s.width, s.height);
-      s.texture = std::move(texture);
-      s.width = done->surface->w;
-      s.height = done->surface->h;
-      s.preview = false;
-      break;
-    }
+    replacePreview(entry, a.side, std::move(done->surface));
     return true;
   });
 }
 
-void PictureCache::evictOverBudget() {
-  if (textureBudget_ == 0 || textureBytes_ <= textureBudget_) return;
+void PictureCache::evictOverBudget(bool olderScenesToo) {
+  if (textureBudget_ == 0) return;
+  // Pictures of the scene before the current one stay while they fit (going back is a common
+  // move); older scenes' go once the current scene has drawn its first frame and so has claimed
+  // the pictures it shares with them. The disk cache brings them back quickly.
+  const std::uint64_t previous = sceneSerial_ - 1;
+  const bool older = olderScenesToo && olderScenesHeld_;
+  if (older) olderScenesHeld_ = false;
+  if (!older && textureBytes_ <= textureBudget_) return;
   struct Candidate {
     std::uint64_t lastScene;
     std::size_t bytes;
@@ -516,7 +528,7 @@ void PictureCache::evictOverBudget() {
     return a.lastScene != b.lastScene ? a.lastScene < b.lastScene : a.bytes > b.bytes;
   });
   for (const Candidate& c : candidates) {
-    if (textureBytes_ <= textureBudget_) break;
+    if (textureBytes_ <= textureBudget_ && !(olderScenesToo && c.lastScene < previous)) break;
     std::erase_if(c.entry->sizes, [&](const Sized& s) { return s.side == c.side && !s.preview; });
     textureBytes_ -= c.bytes;
   }
