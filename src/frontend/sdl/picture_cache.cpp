@@ -44,6 +44,26 @@ bool anyVisiblePixel(SDL_Surface* s) {
   return visible;
 }
 
+// Whether every pixel of a 32-bit surface is fully opaque.
+bool everyPixelOpaque(SDL_Surface* s) {
+  const Uint32 alphaMask = s->format->Amask;
+  if (alphaMask == 0) return true;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] & alphaMask) != alphaMask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+
 TexturePtr textureOf(SDL_Renderer* renderer, SDL_Surface* surface, SDL_ScaleMode scale) {
   TexturePtr t(SDL_CreateTextureFromSurface(renderer, surface));
   if (t) {
@@ -186,8 +206,11 @@ Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool pre
         "sprite picture \"" + entry.path + "\": no texture (" + SDL_GetError() + ")");
     return placeholder();
   }
-  Sized sized{side, std::move(texture), surface->w, surface->h, preview, sceneSerial_};
-  Picture p{sized.texture.get(), sized.width, sized.height, false};
+  Sized sized{side,        std::move(texture),
+              surface->w,  surface->h,
+              preview,     everyPixelOpaque(surface.get()),
+              sceneSerial_};
+  Picture p{sized.texture.get(), sized.width, sized.height, false, sized.opaque};
   textureBytes_ += bytesOf(sized.width, sized.height);
   auto at = std::lower_bound(entry.sizes.begin(), entry.sizes.end(), side,
                              [](const Sized& e, int s) { return e.side < s; });
@@ -302,6 +325,7 @@ void PictureCache::replacePreview(Entry& entry, int side, SurfacePtr full) {
   s->width = full->w;
   s->height = full->h;
   s->preview = false;
+  s->opaque = everyPixelOpaque(full.get());
   madeFullSize(entry, side);
 }
 
@@ -320,7 +344,7 @@ Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, 
   if (Sized* s = servingRaster(entry.sizes, need)) {
     s->lastScene = sceneSerial_;
     if (s->preview) ++previewsThisFrame_;
-    return {s->texture.get(), s->width, s->height, false};
+    return {s->texture.get(), s->width, s->height, false, s->opaque};
   }
   if (background_) return fromBackground(entry, *info, rasterSize(need));
   return rasterise(entry, *info, rasterSize(need));

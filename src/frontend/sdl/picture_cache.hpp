@@ -44,6 +44,9 @@ struct Picture {
   int width = 0;  // texture pixels
   int height = 0;
   bool placeholder = false;
+  // Every pixel fully opaque: drawn without blending when not faded (cheaper per pixel in a
+  // software OpenGL driver, the same pixels).
+  bool opaque = false;
 };
 
 // Rasterises SVG text into a box of width x height pixels (the picture keeps its own aspect
@@ -111,6 +114,7 @@ class PictureCache : private EngineObserver {
     TexturePtr texture;
     int width = 0, height = 0;
     bool preview = false;
+    bool opaque = false;
     std::uint64_t lastScene = 0;  // the scene (load serial) that last drew it
   };
   struct Entry {
