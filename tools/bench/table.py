@@ -3,7 +3,8 @@
 
     engine.json       engine_bench --benchmark_format=json (BM_WholeGame, BM_FrameObjects/N)
     scene_switch.json scene_switch --json ({"rows":[{"scene","kind","first_frame_ms",
-                      "full_size_ms"}]})
+                      "full_size_ms","work_ms"}]})
+    scene_switch_2cores.json  the same, pinned to two processors (taskset -c 0,1)
     startup.json      startup_time --json (medians of bakeshop and the bare SDL window)
     moments.json      render_bench --moments_json (busiest moment of each level)
     memory_game.json  peak_memory.py of the game in the window
@@ -150,24 +151,28 @@ def startup_figures(t, startup):
           "%.3f" % (game / bare), "<= 1.10", game / bare <= 1.10)
 
 
-def switch_figures(t, switch):
+def switch_figures(t, switch, where=""):
     rows = (switch or {}).get("rows", [])
     warm = [r for r in rows if r.get("kind") == "warm" and "first_frame_ms" in r]
     cold = [r for r in rows if r.get("kind") == "cold" and "full_size_ms" in r]
     if warm:
         worst = max(warm, key=lambda r: r["first_frame_ms"])
-        t.add("Scene switch, warm: first frame (worst of %d scenes: %s)" % (len(warm),
-                                                                             worst["scene"]),
+        # A first frame cannot cost less than the scene's later frames: their median work is the
+        # floor the driver sets for that scene.
+        later = worst.get("work_ms", -1.0)
+        floor = "; its later frames %.1f ms" % later if later > 0 else ""
+        t.add("Scene switch%s, warm: first frame (worst of %d scenes: %s%s)" % (
+            where, len(warm), worst["scene"], floor),
               "%.1f ms" % worst["first_frame_ms"], "<= 16.7 ms", worst["first_frame_ms"] <= 16.7)
     else:
-        t.add("Scene switch, warm: first frame (worst scene)", "", "<= 16.7 ms", None)
+        t.add("Scene switch%s, warm: first frame (worst scene)" % where, "", "<= 16.7 ms", None)
     if cold:
         worst = max(cold, key=lambda r: r["full_size_ms"])
-        t.add("Scene switch, cold: full size (worst of %d scenes: %s)" % (len(cold),
-                                                                           worst["scene"]),
+        t.add("Scene switch%s, cold: full size (worst of %d scenes: %s)" % (where, len(cold),
+                                                                             worst["scene"]),
               "%.1f ms" % worst["full_size_ms"], "< 100 ms", worst["full_size_ms"] < 100.0)
     else:
-        t.add("Scene switch, cold: full size (worst scene)", "", "< 100 ms", None)
+        t.add("Scene switch%s, cold: full size (worst scene)" % where, "", "< 100 ms", None)
 
 
 def moment_figures(t, moments):
@@ -192,6 +197,12 @@ def memory_figures(t, game, bare):
         what = "Peak memory, game in the window to its first frame (quick run)"
     if ok:
         peak = game["peak_kib"] / mib
+        if "peak_at_seconds" in game:
+            what += " (reached at %.1f s" % game["peak_at_seconds"]
+            if "resident_after_start_kib" in game:
+                what += "; at most %.1f MiB after the first 10 s" % (
+                    game["resident_after_start_kib"] / mib)
+            what += ")"
         t.add(what, "%.1f MiB" % peak, "< 150 MiB", peak < 150.0)
     else:
         t.add(what, "", "< 150 MiB", None)
@@ -216,8 +227,9 @@ def details(switch, startup, moments):
     rows = (switch or {}).get("rows", [])
     if rows:
         out += ["", "", "Scene switch per scene (ms):", "",
-                "| Scene | Cold first frame | Cold full size | Warm first frame | Warm full size |",
-                "|---|---|---|---|---|"]
+                "| Scene | Cold first frame | Cold full size | Warm first frame | Warm full size "
+                "| Warm, later frames |",
+                "|---|---|---|---|---|---|"]
         by = {(r.get("scene"), r.get("kind")): r for r in rows}
 
         def cell(scene, kind, key):
@@ -226,9 +238,10 @@ def details(switch, startup, moments):
         names = SCENES + sorted({r.get("scene") for r in rows} - set(SCENES))
         for s in names:
             if (s, "cold") in by or (s, "warm") in by:
-                out.append("| %s | %s | %s | %s | %s |" % (
+                out.append("| %s | %s | %s | %s | %s | %s |" % (
                     s, cell(s, "cold", "first_frame_ms"), cell(s, "cold", "full_size_ms"),
-                    cell(s, "warm", "first_frame_ms"), cell(s, "warm", "full_size_ms")))
+                    cell(s, "warm", "first_frame_ms"), cell(s, "warm", "full_size_ms"),
+                    cell(s, "warm", "work_ms")))
     if moments and moments.get("renderer"):
         out.append("\n\nDrawing figures on the %s." % moments["renderer"])
     return "\n".join(out)
@@ -273,6 +286,9 @@ def main(argv):
     engine_figures(t, engine)
     startup_figures(t, startup)
     switch_figures(t, switch)
+    two = load(folder, "scene_switch_2cores.json")
+    if two:
+        switch_figures(t, two, " on 2 cores")
     moment_figures(t, moments)
     memory_figures(t, load(folder, "memory_game.json"), load(folder, "memory_bare.json"))
     save_figures(t, load(folder, "save.json"))
