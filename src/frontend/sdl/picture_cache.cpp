@@ -24,6 +24,8 @@ constexpr int kMinPreviewDivisor = 4;
 constexpr int kMaxPreviewDivisor = 8;
 constexpr double kPreviewMs = 3.0;
 constexpr int kMinBandRows = 16;
+// The most pixel bytes of a loading scene's pictures the workers hand over unasked.
+constexpr std::size_t kInFlightBytes = std::size_t{8} << 20;
 
 // Whether any pixel of a 32-bit surface is not fully transparent.
 bool anyVisiblePixel(SDL_Surface* s) {
@@ -458,9 +460,14 @@ void PictureCache::onScene(const std::string& name) {
     for (const Sized& s : entry.sizes)
       if (!s.preview) held.insert(keyOf(sprite, s.side));
   // The scene's pictures are read back or rasterised while the scene instantiates; those on
-  // objects that start hidden only go to the disk, for when they show.
+  // objects that start hidden only go to the disk, for when they show. The workers hand over the
+  // first kInFlightBytes of them; the rest they only make sure of on disk, and the render thread
+  // reads each back as it draws it: pictures read from disk come far quicker than the render
+  // thread uploads them, and a whole scene of them waiting as pixels beside both scenes'
+  // textures was the window's peak of memory.
   background_->post(
       [background, file = source->fileOf(name), in, held = std::move(held)] {
+        std::size_t handed = 0;
         for (const PlannedPicture& p : planOf(file, in)) {
           if (held.count(keyOf(p.sprite, p.side)) != 0) continue;
           const SpriteInfo* info = in.catalog->find(p.sprite);
@@ -468,7 +475,9 @@ void PictureCache::onScene(const std::string& name) {
           r.key = keyOf(p.sprite, p.side);
           r.path = (std::filesystem::path(in.catalog->folder) / info->file).string();
           rasterBox(info->size, p.side, r.width, r.height);
-          background->want(std::move(r), p.active, p.active);
+          const bool keep = p.active && handed < kInFlightBytes;
+          if (keep) handed += bytesOf(r.width, r.height);
+          background->want(std::move(r), keep, p.active);
         }
       },
       true);
