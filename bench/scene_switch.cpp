@@ -1,6 +1,8 @@
 // Scene switches in a real window: for each of the 13 scenes, the time from the request to load
 // it to the first presented frame of the new scene, and to the first frame in which every picture
-// drawn is at full size (no preview left). Run under Xvfb:
+// drawn is at full size (no preview left); beside them, the median work of the scene's later
+// frames (the floor a first frame cannot go under), the process's peak memory and the picture
+// textures held. Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/scene_switch [--json OUT]
 //
 // Kinds of switch, each in a window of its own with fresh game state:
@@ -9,7 +11,8 @@
 //   "cold"                  first load of the scene in the run, empty cache folder at the start
 //                           of the run; the scene before it was shown for --dwell seconds while
 //                           every scene's pictures went to the disk cache in the background
-//   "warm"                  loaded before in the run: the scene, another one, the scene again
+//   "warm"                  loaded before in the run: the scene, another one, the scene again,
+//                           three times over; the median of the three
 //   "cold, cached on disk"  a new run (empty memory) on the cache folder the "cold" run filled
 // With --before, the frame-budgeted rasterising on the render thread alone is measured instead
 // (kinds "cold" and "warm"), as the window drew before pictures were made on worker threads.
@@ -43,7 +46,11 @@ const std::vector<std::string> kScenes = {
     "mainmenu",      "selection",       "donutmixing", "fridgescene", "donutcutting",
     "donutbaking",   "donutdecoration", "cupmixing",   "mouldingcup", "cupbaking",
     "cupdecoration", "cashcounter",     "finalscene"};
-// A scene with nothing to draw, so that the first measured scene is a switch like the others.
+// The scene every run starts on, so that the first measured scene is a switch like the others:
+// in the game a scene is always left after it has drawn pictures and text, and the OpenGL
+// driver has made its drawing code for them by then (a software driver compiles it on first
+// use: the first textured frame of a process costs it 70 to 100 ms on 2 cores). So it draws,
+// small, an opaque picture, a see-through one and a text, none of them at a size the scenes use.
 constexpr const char* kStartScene = "benchstart";
 constexpr double kGiveUpSeconds = 10.0;
 
@@ -60,12 +67,21 @@ struct Row {
   double fullSizeMs = -1.0;
   double frameMs = -1.0;  // median frame time while the scene was shown, for scale
   double loadMs = -1.0;   // preparing and instantiating the scene
+  double workMs = -1.0;   // median time of a frame's own work (no waiting) while it was shown
+  long peakKb = -1;       // the process's peak resident memory when the scene was left
+  long texturesKb = -1;   // the most picture textures held while it was shown
 };
 
 struct Step {
   std::string scene;
-  std::string kind;  // empty: not measured
+  std::string kind;     // empty: not measured
+  double dwell = -1.0;  // seconds shown once settled; below 0: --dwell
 };
+
+// Warm switches are timed this many times per scene, and the median kept: one switch is one
+// frame, and a shared machine makes single frames noisy.
+constexpr int kWarmRepeats = 3;
+constexpr double kWarmDwell = 0.5;
 
 struct Options {
   std::string json;
@@ -107,7 +123,12 @@ bool makeSceneFolder(const fs::path& folder) {
     fs::create_symlink(file.path(), folder / file.path().filename(), ec);
   std::ofstream(folder / (std::string(kStartScene) + ".json"))
       << R"({"objects":[{"name":"Main Camera","tag":"MainCamera","position":[0,0,-10],)"
-         R"("components":[{"type":"Camera","halfHeight":3}]}]})";
+         R"("components":[{"type":"Camera","halfHeight":3}]},)"
+         R"({"name":"opaque","scale":[0.2,0.2],"components":[{"type":"Sprite","sprite":"shop_bg"}]},)"
+         R"({"name":"clear","position":[3,0,0],"scale":[0.3,0.3],)"
+         R"("components":[{"type":"Sprite","sprite":"cupcake_baked"}]},)"
+         R"({"name":"text","position":[-3,0,0],)"
+         R"("components":[{"type":"TextMesh","text":"Ready","characterSize":0.2}]}]})";
   return !ec;
 }
 
@@ -170,15 +191,20 @@ std::vector<Row> run(const std::vector<Step>& steps, const fs::path& sceneFolder
   double requested = 0.0;
   bool awaitingFirst = false, awaitingFull = false;
   Row row;
-  std::vector<double> intervals;
-  double lastPresent = 0.0;
+  std::vector<double> intervals, works;
+  double lastPresent = 0.0, frameBegan = 0.0;
+  std::size_t sceneTextures = 0;
   bake::WindowOptions options;
   options.backgroundPictures = background;
   options.warmUpPictures = warmUp;
   options.onPresented = [&](const bake::PresentedFrame& f) {
     maxTextureBytes = std::max(maxTextureBytes, f.textureBytes);
+    sceneTextures = std::max(sceneTextures, f.textureBytes);
     const double at = nowMs();
-    if (!awaitingFirst && !awaitingFull && lastPresent > 0.0) intervals.push_back(at - lastPresent);
+    if (!awaitingFirst && !awaitingFull && lastPresent > 0.0) {
+      intervals.push_back(at - lastPresent);
+      works.push_back(at - frameBegan);
+    }
     lastPresent = at;
     if (!awaitingFirst && !awaitingFull) return;
     if (engine.sceneName() != row.scene) return;
@@ -196,18 +222,28 @@ std::vector<Row> run(const std::vector<Step>& steps, const fs::path& sceneFolder
   bool started = false;
   const auto driver = [&](bake::Engine& e) {
     const double now = nowMs();
+    frameBegan = now;
     const bool settled = !awaitingFirst && !awaitingFull;
     const double shown = (now - requested) / 1000.0;
-    if (started && !(settled && shown >= dwell) && shown < kGiveUpSeconds) return true;
+    const double wait = started && steps[next - 1].dwell >= 0.0 ? steps[next - 1].dwell : dwell;
+    if (started && !(settled && shown >= wait) && shown < kGiveUpSeconds) return true;
     if (started && !steps[next - 1].kind.empty()) {
       if (!intervals.empty()) {
         std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2,
                          intervals.end());
         row.frameMs = intervals[intervals.size() / 2];
       }
+      if (!works.empty()) {
+        std::nth_element(works.begin(), works.begin() + works.size() / 2, works.end());
+        row.workMs = works[works.size() / 2];
+      }
+      row.peakKb = statusKb("VmHWM:");
+      row.texturesKb = static_cast<long>(sceneTextures / 1024);
       rows.push_back(row);
     }
     intervals.clear();
+    works.clear();
+    sceneTextures = 0;
     if (next == steps.size()) return false;
     const Step& step = steps[next++];
     row = Row{step.scene, step.kind};
@@ -221,6 +257,42 @@ std::vector<Row> run(const std::vector<Step>& steps, const fs::path& sceneFolder
   std::fprintf(stderr, "  memory: VmRSS %ld kB, VmHWM %ld kB, picture textures at most %zu kB\n",
                statusKb("VmRSS:"), statusKb("VmHWM:"), maxTextureBytes / 1024);
   return rows;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1.0 : v[v.size() / 2];
+}
+
+// One row per scene and kind, in the order first met: a kind timed more than once gives the
+// median of each figure.
+std::vector<Row> medianPerScene(const std::vector<Row>& rows) {
+  std::vector<Row> out;
+  for (const Row& r : rows) {
+    if (std::any_of(out.begin(), out.end(),
+                    [&](const Row& o) { return o.scene == r.scene && o.kind == r.kind; }))
+      continue;
+    std::vector<const Row*> same;
+    for (const Row& o : rows)
+      if (o.scene == r.scene && o.kind == r.kind) same.push_back(&o);
+    const auto of = [&](double Row::*field) {
+      std::vector<double> v;
+      for (const Row* o : same) v.push_back(o->*field);
+      return median(v);
+    };
+    Row m = r;
+    m.firstFrameMs = of(&Row::firstFrameMs);
+    m.fullSizeMs = of(&Row::fullSizeMs);
+    m.frameMs = of(&Row::frameMs);
+    m.workMs = of(&Row::workMs);
+    m.loadMs = of(&Row::loadMs);
+    for (const Row* o : same) {
+      m.peakKb = std::max(m.peakKb, o->peakKb);
+      m.texturesKb = std::max(m.texturesKb, o->texturesKb);
+    }
+    out.push_back(m);
+  }
+  return out;
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -269,8 +341,12 @@ int main(int argc, char** argv) {
   std::string previous = kStartScene;
   for (const std::string& s : o.scenes) {
     coldWarm.push_back({s, "cold"});
-    coldWarm.push_back({previous, ""});
-    coldWarm.push_back({s, "warm"});
+    for (int i = 0; i < kWarmRepeats; ++i) {
+      // The first return to the scene before waits the dwell, as before the cold switch.
+      coldWarm.push_back({previous, "", i == 0 ? -1.0 : kWarmDwell});
+      // The last stays the dwell, for the warm-up before the next scene's cold switch.
+      coldWarm.push_back({s, "warm", i + 1 < kWarmRepeats ? kWarmDwell : -1.0});
+    }
     coldOnly.push_back({s, ""});
     previous = s;
   }
@@ -288,7 +364,8 @@ int main(int argc, char** argv) {
       nlohmann::json list = nlohmann::json::array();
       for (const Row& r : run(steps, work.path() / "scenes", work.path() / cache, background,
                               warmUp, dwell, textures))
-        list.push_back({r.scene, r.kind, r.firstFrameMs, r.fullSizeMs, r.frameMs, r.loadMs});
+        list.push_back({r.scene, r.kind, r.firstFrameMs, r.fullSizeMs, r.frameMs, r.loadMs,
+                        r.workMs, r.peakKb, r.texturesKb});
       std::ofstream(file) << list.dump();
       std::fflush(nullptr);
       _exit(0);
@@ -300,7 +377,8 @@ int main(int argc, char** argv) {
     if (!list.is_array()) return;
     for (const auto& r : list)
       rows.push_back({r[0].get<std::string>(), r[1].get<std::string>(), r[2].get<double>(),
-                      r[3].get<double>(), r[4].get<double>(), r[5].get<double>()});
+                      r[3].get<double>(), r[4].get<double>(), r[5].get<double>(),
+                      r[6].get<double>(), r[7].get<long>(), r[8].get<long>()});
   };
   if (o.before) {
     std::fprintf(stderr, "render thread alone (frame-budgeted rasterising, no disk cache)\n");
@@ -320,29 +398,38 @@ int main(int argc, char** argv) {
     add(onDisk, "cache", true, true, 0.5);
   }
 
-  std::printf("%-16s %-22s %15s %15s %10s %10s\n", "scene", "kind", "first frame ms",
-              "full size ms", "frame ms", "load ms");
+  rows = medianPerScene(rows);
+  std::printf("%-16s %-22s %15s %15s %10s %10s %10s %9s %11s\n", "scene", "kind", "first frame ms",
+              "full size ms", "frame ms", "work ms", "load ms", "peak MiB", "pictures MiB");
   nlohmann::json out{{"rows", nlohmann::json::array()}};
   for (const Row& r : rows) {
-    std::printf("%-16s %-22s %15.1f %15.1f %10.1f %10.1f\n", r.scene.c_str(), r.kind.c_str(),
-                r.firstFrameMs, r.fullSizeMs, r.frameMs, r.loadMs);
+    std::printf("%-16s %-22s %15.1f %15.1f %10.1f %10.1f %10.1f %9.1f %11.1f\n", r.scene.c_str(),
+                r.kind.c_str(), r.firstFrameMs, r.fullSizeMs, r.frameMs, r.workMs, r.loadMs,
+                static_cast<double>(r.peakKb) / 1024.0, static_cast<double>(r.texturesKb) / 1024.0);
     out["rows"].push_back({{"scene", r.scene},
                            {"kind", r.kind},
                            {"first_frame_ms", r.firstFrameMs},
                            {"full_size_ms", r.fullSizeMs},
                            {"frame_ms", r.frameMs},
-                           {"load_ms", r.loadMs}});
+                           {"load_ms", r.loadMs},
+                           {"work_ms", r.workMs},
+                           {"peak_kib", r.peakKb},
+                           {"pictures_kib", r.texturesKb}});
   }
   std::printf(
       "\ncold: first load of the scene in the run; the run starts on an empty cache folder.\n"
       "  \"cold, no time ahead\": nothing prepared before the load (no warm-up).\n"
       "  \"cold\": the scene before it was shown for %.1f s while the warm-up ran.\n"
       "  \"cold, cached on disk\": a new run (empty memory) on the cache folder of the cold run.\n"
-      "warm: loaded before in the run (the scene, the one before it, the scene again).\n"
+      "warm: loaded before in the run (the scene, the one before it, the scene again), %d times\n"
+      "  over, the median kept.\n"
       "frame ms: the median frame time while the scene was shown (a switch cannot take less\n"
-      "  than about one such frame). load ms: the engine preparing and instantiating the scene\n"
-      "  (part of the first frame's time). -1: not reached within %.0f s.\n",
-      o.dwell, kGiveUpSeconds);
+      "  than about one such frame). work ms: the median of a frame's own work (the step, the\n"
+      "  drawing and the present, no waiting): what a later frame of the scene costs. load ms:\n"
+      "  the engine preparing and instantiating the scene (part of the first frame's time).\n"
+      "peak MiB: the process's peak resident memory when the scene was left; pictures MiB: the\n"
+      "  most picture textures held while it was shown. -1: not reached within %.0f s.\n",
+      o.dwell, kWarmRepeats, kGiveUpSeconds);
   if (!o.json.empty()) {
     std::ofstream file(o.json);
     file << out.dump(1) << '\n';

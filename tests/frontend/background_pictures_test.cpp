@@ -457,5 +457,64 @@ TEST(PictureCache, OverItsBudgetLetsGoOfThePicturesNotDrawnInTheCurrentScene) {
   EXPECT_EQ(unlimited.textureBytes(), one);
 }
 
+// Which textures the window's cache holds as scenes come and go (the budget is large, so only the
+// rules about scenes and sizes act).
+TEST(PictureCache, HoldsThePicturesOfTheCurrentAndThePreviousSceneInOneSizeEach) {
+  SceneWorld w;
+  PictureCache cache(w.canvas.renderer.get(), w.fe->engine);
+  cache.setTextureBudget(std::size_t{1} << 30);
+  const SpriteInfo* circle = w.catalog().find("fixture_circle");
+  const SpriteInfo* square = w.catalog().find("fixture_square");
+  const auto bytes = [](int side) { return std::size_t(side) * std::size_t(side) * 4; };
+  const auto frame = [&](std::initializer_list<std::pair<const SpriteInfo*, float>> draws) {
+    cache.beginFrame(6.0);
+    for (const auto& [info, pixels] : draws) cache.get(w.catalog(), info, pixels, pixels);
+  };
+
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("first"));
+  frame({{circle, 100.0f}, {circle, 300.0f}});  // a tween in one scene: both sizes stay
+  EXPECT_EQ(cache.textureBytes(), bytes(rasterSize(100.0f)) + bytes(rasterSize(300.0f)));
+  frame({{circle, 100.0f}});
+  EXPECT_EQ(cache.textureBytes(), bytes(rasterSize(100.0f)) + bytes(rasterSize(300.0f)));
+
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("second"));
+  frame({{square, 100.0f}, {circle, 600.0f}});  // a new size on: the old ones go
+  const std::size_t second = bytes(rasterSize(100.0f)) + bytes(rasterSize(600.0f));
+  EXPECT_EQ(cache.textureBytes(), second);
+  frame({{square, 100.0f}});
+  EXPECT_EQ(cache.textureBytes(), second);
+
+  // Back to the first scene: the square of the scene just left stays for going back, and the
+  // circle is drawn from the size there is.
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("first"));
+  const int made = cache.rasterisations();
+  frame({{circle, 400.0f}});
+  frame({{circle, 400.0f}});
+  EXPECT_EQ(cache.rasterisations(), made);
+  EXPECT_EQ(cache.textureBytes(), second);
+
+  // A third scene: the square was last drawn two scenes ago, so it goes once this scene's first
+  // frame is drawn; the circle, drawn in the scene before, stays.
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("second"));
+  frame({});
+  EXPECT_EQ(cache.textureBytes(), second);
+  frame({});
+  EXPECT_EQ(cache.textureBytes(), bytes(rasterSize(600.0f)));
+}
+
+TEST(PictureCache, KeepsToItsBudgetAsTheNewScenesPicturesArrive) {
+  SceneWorld w;
+  PictureCache cache(w.canvas.renderer.get(), w.fe->engine);
+  const std::size_t one = std::size_t(rasterSize(100.0f)) * std::size_t(rasterSize(100.0f)) * 4;
+  cache.setTextureBudget(one);
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("first"));
+  cache.beginFrame(6.0);
+  cache.get(w.catalog(), w.catalog().find("fixture_circle"), 100.0f, 100.0f);
+  ASSERT_TRUE(w.fe->engine.loadSceneNow("second"));
+  cache.beginFrame(6.0);
+  cache.get(w.catalog(), w.catalog().find("fixture_square"), 100.0f, 100.0f);
+  EXPECT_EQ(cache.textureBytes(), one);  // the circle went as the square came, not a frame later
+}
+
 }  // namespace
 }  // namespace bake::test

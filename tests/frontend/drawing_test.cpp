@@ -278,12 +278,19 @@ TEST(Drawing, MissingOrBrokenPicturesShowAPlaceholderAndAreReportedOnce) {
   }
 }
 
-TEST(Drawing, ShrinkingAndGrowingReusesRasterisedSizes) {
+// One picture drawn frame after frame by one drawer, as in a window.
+struct Frames {
   World w;
   Sprite& s = w.sprite("quads");
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32));
-  RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
-  SceneDrawer drawer(renderer.get(), w.fe->engine);
+  SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32)};
+  RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+  SceneDrawer drawer{renderer.get(), w.fe->engine};
+};
+
+TEST(Drawing, ShrinkingAndGrowingReusesRasterisedSizes) {
+  Frames f;
+  Sprite& s = f.s;
+  SceneDrawer& drawer = f.drawer;
   // A pop-in and back out: scale 0.02 to 1.2 and down again over 120 frames.
   const auto popInAndOut = [&] {
     for (int i = 0; i <= 120; ++i) {
@@ -298,6 +305,26 @@ TEST(Drawing, ShrinkingAndGrowingReusesRasterisedSizes) {
   EXPECT_LE(once, 12);  // a handful of size steps, not one a frame
   popInAndOut();
   EXPECT_EQ(drawer.pictures().rasterisations(), once);  // kept for the run
+}
+
+// A picture with no transparent pixel is copied without blending while it is not faded; the same
+// picture fading in and out, frame after frame, blends with what is under it whenever it is faded.
+TEST(Drawing, AnOpaquePictureBlendsWheneverItIsFaded) {
+  Frames f;
+  const std::vector<std::pair<float, Rgba>> frames = {
+      {1.0f, kRed}, {0.5f, {153, 51, 76}}, {1.0f, kRed}, {0.0f, kBackground}, {1.0f, kRed}};
+  for (const auto& [alpha, expected] : frames) {
+    f.s.color = {1.0f, 1.0f, 1.0f, alpha};
+    f.drawer.draw();
+    SDL_RenderFlush(f.renderer.get());
+    const Frame shown(SurfacePtr(SDL_DuplicateSurface(f.surface.get())));
+    const Rgba got = probe(shown, {-0.5f, -0.5f});
+    EXPECT_TRUE(near(got, expected)) << "alpha " << alpha << ": got " << describe(got);
+  }
+  const auto& catalog = f.w.fe->engine.service<SpriteCatalog>();
+  const Picture p = f.drawer.pictures().get(catalog, catalog.find("quads"), 240.0f, 240.0f);
+  EXPECT_TRUE(p.opaque);
+  EXPECT_FALSE(f.drawer.pictures().white().opaque);  // particles fade
 }
 
 TEST(Drawing, ParticlesAreDrawnInTheirColours) {

@@ -3,7 +3,7 @@
 
     engine.json       engine_bench --benchmark_format=json (BM_WholeGame, BM_FrameObjects/N)
     scene_switch.json scene_switch --json ({"rows":[{"scene","kind","first_frame_ms",
-                      "full_size_ms"}]})
+                      "full_size_ms","work_ms"}]})
     startup.json      startup_time --json (medians of bakeshop on a filled and, in "empty",
                       an empty picture cache, of the bare SDL window, and in "bare_texture"
                       of the bare window drawing one picture)
@@ -183,8 +183,12 @@ def switch_figures(t, switch, where):
     cold = [r for r in rows if r.get("kind") == "cold" and "full_size_ms" in r]
     if warm:
         worst = max(warm, key=lambda r: r["first_frame_ms"])
-        t.add("Scene switch%s, warm: first frame (worst of %d scenes: %s)" % (
-            where, len(warm), worst["scene"]),
+        # A first frame cannot cost less than the scene's later frames: their median work is the
+        # floor the driver sets for that scene.
+        later = worst.get("work_ms", -1.0)
+        floor = "; its later frames %.1f ms" % later if later > 0 else ""
+        t.add("Scene switch%s, warm: first frame (worst of %d scenes: %s%s)" % (
+            where, len(warm), worst["scene"], floor),
               "%.1f ms" % worst["first_frame_ms"], "<= 16.7 ms", worst["first_frame_ms"] <= 16.7)
     else:
         t.add("Scene switch%s, warm: first frame (worst scene)" % where, "", "<= 16.7 ms", None)
@@ -246,6 +250,12 @@ def memory_figures(t, game, bare):
         what = "Peak memory, game in the window to its first frame (quick run)"
     if ok:
         peak = game["peak_kib"] / mib
+        if "peak_at_seconds" in game:
+            what += " (reached at %.1f s" % game["peak_at_seconds"]
+            if "resident_after_start_kib" in game:
+                what += "; at most %.1f MiB after the first 10 s" % (
+                    game["resident_after_start_kib"] / mib)
+            what += ")"
         t.add(what, "%.1f MiB" % peak, "< 150 MiB", peak < 150.0)
     else:
         t.add(what, "", "< 150 MiB", None)
@@ -280,8 +290,9 @@ def details(switch, startup, moments):
     rows = (switch or {}).get("rows", [])
     if rows:
         out += ["", "", "Scene switch per scene (ms):", "",
-                "| Scene | Cold first frame | Cold full size | Warm first frame | Warm full size |",
-                "|---|---|---|---|---|"]
+                "| Scene | Cold first frame | Cold full size | Warm first frame | Warm full size "
+                "| Warm, later frames |",
+                "|---|---|---|---|---|---|"]
         by = {(r.get("scene"), r.get("kind")): r for r in rows}
 
         def cell(scene, kind, key):
@@ -290,9 +301,10 @@ def details(switch, startup, moments):
         names = SCENES + sorted({r.get("scene") for r in rows} - set(SCENES))
         for s in names:
             if (s, "cold") in by or (s, "warm") in by:
-                out.append("| %s | %s | %s | %s | %s |" % (
+                out.append("| %s | %s | %s | %s | %s | %s |" % (
                     s, cell(s, "cold", "first_frame_ms"), cell(s, "cold", "full_size_ms"),
-                    cell(s, "warm", "first_frame_ms"), cell(s, "warm", "full_size_ms")))
+                    cell(s, "warm", "first_frame_ms"), cell(s, "warm", "full_size_ms"),
+                    cell(s, "warm", "work_ms")))
     if moments and moments.get("renderer"):
         out.append("\n\nDrawing figures on the %s." % moments["renderer"])
     return "\n".join(out)

@@ -24,6 +24,8 @@ constexpr int kMinPreviewDivisor = 4;
 constexpr int kMaxPreviewDivisor = 8;
 constexpr double kPreviewMs = 3.0;
 constexpr int kMinBandRows = 16;
+// The most pixel bytes of a loading scene's pictures the workers hand over unasked.
+constexpr std::size_t kInFlightBytes = std::size_t{8} << 20;
 
 // Whether any pixel of a 32-bit surface is not fully transparent.
 bool anyVisiblePixel(SDL_Surface* s) {
@@ -42,6 +44,26 @@ bool anyVisiblePixel(SDL_Surface* s) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return visible;
+}
+
+// Whether every pixel of a 32-bit surface is fully opaque.
+bool everyPixelOpaque(SDL_Surface* s) {
+  const Uint32 alphaMask = s->format->Amask;
+  if (alphaMask == 0) return true;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] & alphaMask) != alphaMask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
 }
 
 TexturePtr textureOf(SDL_Renderer* renderer, SDL_Surface* surface, SDL_ScaleMode scale) {
@@ -160,8 +182,8 @@ void PictureCache::beginFrame(double budgetMs) {
   budgetMs_ = budgetMs;
   previewsThisFrame_ = 0;
   waitUntilMs_ = frameStartMs_ + (sceneJustLoaded_ ? kSceneWaitMs : budgetMs);
+  evictOverBudget(!sceneJustLoaded_);
   sceneJustLoaded_ = false;
-  evictOverBudget();
   if (background_) {
     if (DiskPictures* disk = background_->disk())
       if (const std::string problem = disk->takeProblem(); !problem.empty())
@@ -186,13 +208,28 @@ Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool pre
         "sprite picture \"" + entry.path + "\": no texture (" + SDL_GetError() + ")");
     return placeholder();
   }
-  Sized sized{side, std::move(texture), surface->w, surface->h, preview, sceneSerial_};
-  Picture p{sized.texture.get(), sized.width, sized.height, false};
+  Sized sized{side,        std::move(texture),
+              surface->w,  surface->h,
+              preview,     everyPixelOpaque(surface.get()),
+              sceneSerial_};
+  Picture p{sized.texture.get(), sized.width, sized.height, false, sized.opaque};
   textureBytes_ += bytesOf(sized.width, sized.height);
   auto at = std::lower_bound(entry.sizes.begin(), entry.sizes.end(), side,
                              [](const Sized& e, int s) { return e.side < s; });
   entry.sizes.insert(at, std::move(sized));
+  if (!preview) madeFullSize(entry, side);
   return p;
+}
+
+void PictureCache::madeFullSize(Entry& entry, int side) {
+  // One size of a picture at a time: a size no drawing of this scene asked for goes once the one
+  // the scene needs is on (sizes this scene drew stay, so a popping tween does not thrash).
+  std::erase_if(entry.sizes, [&](const Sized& s) {
+    if (s.side == side || s.preview || s.lastScene == sceneSerial_) return false;
+    textureBytes_ -= bytesOf(s.width, s.height);
+    return true;
+  });
+  evictOverBudget(false);
 }
 
 Picture PictureCache::rasterise(Entry& entry, const SpriteInfo& info, int side) {
@@ -275,19 +312,23 @@ bool PictureCache::continueUpgrade(Upgrade& u) {
 
 void PictureCache::finishUpgrade(Upgrade& u) {
   if (!u.full) return;  // the preview stays
-  TexturePtr texture = textureOf(renderer_, u.full.get(), SDL_ScaleModeLinear);
-  if (!texture) return;
-  for (Sized& s : u.entry->sizes) {
-    if (s.side != u.side || !s.preview) continue;
-    textureBytes_ += bytesOf(u.full->w, u.full->h);
-    textureBytes_ -= bytesOf(s.width, s.height);
-    s.texture = std::move(texture);
-    s.width = u.full->w;
-    s.height = u.full->h;
-    s.preview = false;
-    break;
-  }
-  u.full.reset();
+  replacePreview(*u.entry, u.side, std::move(u.full));
+}
+
+void PictureCache::replacePreview(Entry& entry, int side, SurfacePtr full) {
+  TexturePtr texture = textureOf(renderer_, full.get(), SDL_ScaleModeLinear);
+  if (!texture) return;  // the preview stays
+  auto s = std::find_if(entry.sizes.begin(), entry.sizes.end(),
+                        [&](const Sized& z) { return z.side == side && z.preview; });
+  if (s == entry.sizes.end()) return;
+  textureBytes_ += bytesOf(full->w, full->h);
+  textureBytes_ -= bytesOf(s->width, s->height);
+  s->texture = std::move(texture);
+  s->width = full->w;
+  s->height = full->h;
+  s->preview = false;
+  s->opaque = everyPixelOpaque(full.get());
+  madeFullSize(entry, side);
 }
 
 Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, float pixelWidth,
@@ -305,7 +346,7 @@ Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, 
   if (Sized* s = servingRaster(entry.sizes, need)) {
     s->lastScene = sceneSerial_;
     if (s->preview) ++previewsThisFrame_;
-    return {s->texture.get(), s->width, s->height, false};
+    return {s->texture.get(), s->width, s->height, false, s->opaque};
   }
   if (background_) return fromBackground(entry, *info, rasterSize(need));
   return rasterise(entry, *info, rasterSize(need));
@@ -421,6 +462,7 @@ void PictureCache::warmUp() {
 void PictureCache::onScene(const std::string& name) {
   ++sceneSerial_;
   sceneJustLoaded_ = true;
+  olderScenesHeld_ = true;
   if (!background_) return;
   // Previews of the last scene wait no more; a picture this scene draws asks again.
   for (const Awaited& a : awaited_) {
@@ -445,9 +487,14 @@ void PictureCache::onScene(const std::string& name) {
     for (const Sized& s : entry.sizes)
       if (!s.preview) held.insert(keyOf(sprite, s.side));
   // The scene's pictures are read back or rasterised while the scene instantiates; those on
-  // objects that start hidden only go to the disk, for when they show.
+  // objects that start hidden only go to the disk, for when they show. The workers hand over the
+  // first kInFlightBytes of them; the rest they only make sure of on disk, and the render thread
+  // reads each back as it draws it: pictures read from disk come far quicker than the render
+  // thread uploads them, and a whole scene of them waiting as pixels beside both scenes'
+  // textures was the window's peak of memory.
   background_->post(
       [background, file = source->fileOf(name), in, held = std::move(held)] {
+        std::size_t handed = 0;
         for (const PlannedPicture& p : planOf(file, in)) {
           if (held.count(keyOf(p.sprite, p.side)) != 0) continue;
           const SpriteInfo* info = in.catalog->find(p.sprite);
@@ -455,7 +502,9 @@ void PictureCache::onScene(const std::string& name) {
           r.key = keyOf(p.sprite, p.side);
           r.path = (std::filesystem::path(in.catalog->folder) / info->file).string();
           rasterBox(info->size, p.side, r.width, r.height);
-          background->want(std::move(r), p.active, p.active);
+          const bool keep = p.active && handed < kInFlightBytes;
+          if (keep) handed += bytesOf(r.width, r.height);
+          background->want(std::move(r), keep, p.active);
         }
       },
       true);
@@ -510,24 +559,20 @@ void PictureCache::collectFinished() {
       markBroken(entry, done->error);
       return true;
     }
-    TexturePtr texture = textureOf(renderer_, done->surface.get(), SDL_ScaleModeLinear);
-    if (!texture) return true;  // the preview stays
-    for (Sized& s : entry.sizes) {
-      if (s.side != a.side || !s.preview) continue;
-      textureBytes_ += bytesOf(done->surface->w, done->surface->h);
-      textureBytes_ -= bytesOf(s.width, s.height);
-      s.texture = std::move(texture);
-      s.width = done->surface->w;
-      s.height = done->surface->h;
-      s.preview = false;
-      break;
-    }
+    replacePreview(entry, a.side, std::move(done->surface));
     return true;
   });
 }
 
-void PictureCache::evictOverBudget() {
-  if (textureBudget_ == 0 || textureBytes_ <= textureBudget_) return;
+void PictureCache::evictOverBudget(bool olderScenesToo) {
+  if (textureBudget_ == 0) return;
+  // Pictures of the scene before the current one stay while they fit (going back is a common
+  // move); older scenes' go once the current scene has drawn its first frame and so has claimed
+  // the pictures it shares with them. The disk cache brings them back quickly.
+  const std::uint64_t previous = sceneSerial_ - 1;
+  const bool older = olderScenesToo && olderScenesHeld_;
+  if (older) olderScenesHeld_ = false;
+  if (!older && textureBytes_ <= textureBudget_) return;
   struct Candidate {
     std::uint64_t lastScene;
     std::size_t bytes;
@@ -543,7 +588,7 @@ void PictureCache::evictOverBudget() {
     return a.lastScene != b.lastScene ? a.lastScene < b.lastScene : a.bytes > b.bytes;
   });
   for (const Candidate& c : candidates) {
-    if (textureBytes_ <= textureBudget_) break;
+    if (textureBytes_ <= textureBudget_ && !(olderScenesToo && c.lastScene < previous)) break;
     std::erase_if(c.entry->sizes, [&](const Sized& s) { return s.side == c.side && !s.preview; });
     textureBytes_ -= c.bytes;
   }

@@ -13,8 +13,13 @@
 // off the render thread, and with a cache folder every rasterised picture is kept on disk and
 // read back in later runs. When a scene loads, the pictures its file names are prepared on the
 // workers at once, and the scene's first frame waits for them (up to kSceneWaitMs) instead of
-// showing previews; warmUp() puts every scene's pictures on disk ahead of need. Textures are
-// kept while they fit a memory budget; those not drawn for the most scenes go first.
+// showing previews; warmUp() puts every scene's pictures on disk ahead of need.
+//
+// Memory (with a budget, the window): each picture is kept in one size; a size no drawing of the
+// current scene asked for goes once the one it needs is on. The current scene's pictures and the
+// previous scene's are held, while they fit the budget (the budget is kept as pictures arrive, not
+// only between frames); older scenes' go after the current scene's first frame. Going back to the
+// scene just left finds its pictures there; others come back from the disk cache.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +44,9 @@ struct Picture {
   int width = 0;  // texture pixels
   int height = 0;
   bool placeholder = false;
+  // Every pixel fully opaque: drawn without blending when not faded (cheaper per pixel in a
+  // software OpenGL driver, the same pixels).
+  bool opaque = false;
 };
 
 // Rasterises SVG text into a box of width x height pixels (the picture keeps its own aspect
@@ -82,10 +90,8 @@ class PictureCache : private EngineObserver {
   // The window's set-up: its workers and kWindowTextureBudget. The window starts warmUp() once
   // its first frame is on the screen: that frame needs only the running scene's pictures.
   void startInWindow(std::unique_ptr<PictureWorkers> workers);
-  // The current scene's pictures and one or two before it at 720p (a scene shows 8 to 20 MB of
-  // them as it loads; the whole game's are about 180 MB): going back to the scene just left finds
-  // it still there, older ones come back from the disk cache. 64 MB kept the whole game's window
-  // at a peak of 208 MiB, 32 MB at 173 MiB.
+  // The current scene's pictures and the previous scene's at 720p: a scene shows 8 to 20 MB of
+  // them (the whole game's are about 180 MB), two neighbouring scenes at most 32 MB.
   static constexpr std::size_t kWindowTextureBudget = std::size_t{32} << 20;
   // Starts `threads` workers (at least one); `cacheFolder` empty keeps nothing on disk. Call once,
   // in progressive mode.
@@ -115,6 +121,7 @@ class PictureCache : private EngineObserver {
     TexturePtr texture;
     int width = 0, height = 0;
     bool preview = false;
+    bool opaque = false;
     std::uint64_t lastScene = 0;  // the scene (load serial) that last drew it
   };
   struct Entry {
@@ -150,12 +157,16 @@ class PictureCache : private EngineObserver {
   Picture fromBackground(Entry& entry, const SpriteInfo& info, int side);
   Picture preview(Entry& entry, int side, int w, int h);
   void collectFinished();
-  void evictOverBudget();
+  void evictOverBudget(bool olderScenesToo);
   Picture rasterise(Entry& entry, const SpriteInfo& info, int side);
   Picture store(Entry& entry, int side, SurfacePtr surface, bool preview);
   void markBroken(Entry& entry, const std::string& problem);
   bool continueUpgrade(Upgrade& u);  // true when finished
   void finishUpgrade(Upgrade& u);
+  // The full size of a picture shown as a preview is ready: it takes the preview's place.
+  void replacePreview(Entry& entry, int side, SurfacePtr full);
+  // A full size of `entry` is on: its other sizes the scene does not draw go, and the budget holds.
+  void madeFullSize(Entry& entry, int side);
   double remainingMs() const;
   double costNs(const Entry& e, double pixels) const;
   void measured(Entry& e, double ns, double pixels);
@@ -178,6 +189,7 @@ class PictureCache : private EngineObserver {
   std::vector<Awaited> awaited_;
   std::uint64_t sceneSerial_ = 1;
   bool sceneJustLoaded_ = false;
+  bool olderScenesHeld_ = false;  // textures of scenes before the previous one may be held
   double waitUntilMs_ = 0.0;
   int previewsThisFrame_ = 0;
   std::size_t textureBytes_ = 0;

@@ -19,6 +19,14 @@ void tint(SDL_Texture* t, Color c) {
   SDL_SetTextureAlphaMod(t, channel(c.a));
 }
 
+// A picture with no transparent pixel, not faded, is copied without blending: the same pixels,
+// and less work per pixel for a software OpenGL driver (a background covers the whole screen).
+void tint(const Picture& p, Color c) {
+  tint(p.texture, c);
+  const bool blend = !p.opaque || channel(c.a) < 255;
+  SDL_SetTextureBlendMode(p.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
 SDL_RendererFlip flipOf(const ScreenPlace& place) {
   return static_cast<SDL_RendererFlip>((place.mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
                                        (place.mirrorY ? SDL_FLIP_VERTICAL : 0));
@@ -82,7 +90,7 @@ bool SceneDrawer::sprite(const SpriteCatalog* catalog, const SpriteInfo* info, f
   sprite_ = info ? pictures_.get(*catalog, info, pixelWidth, pixelHeight) : pictures_.placeholder();
   if (!sprite_.texture) return false;
   scrolls = !sprite_.placeholder;
-  tint(sprite_.texture, color);
+  tint(sprite_, color);
   return true;
 }
 
@@ -121,7 +129,7 @@ void SceneDrawer::particle(const SpriteCatalog* catalog, const SpriteInfo* info,
                           : plain ? pictures_.white()
                                   : pictures_.placeholder();
   if (!picture.texture) return;
-  tint(picture.texture, color);
+  tint(picture, color);
   copy(picture.texture, nullptr, targetOf(place), static_cast<double>(place.degrees),
        SDL_FLIP_NONE);
 }
