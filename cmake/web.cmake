@@ -15,13 +15,16 @@ add_library(bake_web_json INTERFACE)
 target_include_directories(bake_web_json SYSTEM INTERFACE ${BAKE_WEB_INCLUDE})
 add_library(nlohmann_json::nlohmann_json ALIAS bake_web_json)
 
-# Exceptions (scene errors, MissingObject) and coroutines (routines) as in the native build. The
+# Exceptions (scene errors, MissingObject) and coroutines (routines) as in the native build.
+# Exceptions are WebAssembly's own: emscripten's older JavaScript form sends every call that may
+# throw through a JavaScript trampoline, which cost the first frame about 90 ms on a CPU slowed
+# down four times and made the module 16% larger. Every current browser runs them. The
 # toolchain's C++ library has the coroutine types only as std::experimental: the web include
 # folder maps them into std. The routines pass control through the engine's resume loop, not by
 # symmetric transfer, so the module needs no wasm tail calls (browsers without them run it).
 # clang 14 warns that it takes the experimental coroutine types; that is the point here.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/src/frontend/web/include)
 
 set(BAKE_WEB_FONTS /usr/share/fonts/truetype/andika CACHE PATH "Folder with Andika-Regular.ttf and Andika-Bold.ttf")
