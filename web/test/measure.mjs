@@ -34,7 +34,7 @@ for (let i = 2; i < process.argv.length; i++) {
     usage(`unknown option "${arg}"`);
   }
 }
-const firstFrameRuns = quick ? 3 : 5;
+const firstFrameRuns = quick ? 3 : 9;
 // The quick run plays the whole-game script's first game seconds (the main menu, the level
 // selection and most of the first scene of level 1).
 const quickSeconds = 40;
