@@ -29,7 +29,7 @@ for (let i = 2; i < process.argv.length; i++) {
     throttle = Number(value);
     if (!(throttle >= 1 && throttle <= 100)) usage(`--throttle needs a rate from 1 to 100, not "${value}"`);
   } else if (arg === "--json" && i + 1 < process.argv.length) {
-    jsonFile = path.resolve(process.argv[++i]);
+    jsonFile = path.resolve(process.env.BAKE_CALLER_DIR || process.cwd(), process.argv[++i]);
   } else {
     usage(`unknown option "${arg}"`);
   }
