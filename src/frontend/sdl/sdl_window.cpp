@@ -19,6 +19,7 @@
 #include "frontend/sdl/sdl_frontend.hpp"
 #include "frontend/sdl/sdl_handles.hpp"
 #include "frontend/sdl/sdl_input.hpp"
+#include "frontend/sdl/text_library.hpp"
 #include "platform/services/app.hpp"
 #include "platform/services/store_link.hpp"
 
@@ -230,7 +231,8 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
 
   // Sound and the store link are installed after the first frame is on the screen: opening the
   // sound device and loading the clips that are already playing can wait a frame. So do the
-  // window's icon (an SVG to rasterise) and the warm-up of the other scenes' pictures.
+  // window's icon (an SVG to rasterise), loading the text library (so the first text does not
+  // wait for it) and the warm-up of the other scenes' pictures.
   std::optional<Installed> installed;
   SceneDrawer drawer(renderer, engine);
   drawer.setProgressive(true);
@@ -308,6 +310,8 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
     if (first) {
       installed.emplace(engine);
       setWindowIcon(window, engine.log());
+      std::string textLibraryError;  // reported by the text cache if a text is ever drawn
+      TextLibrary::get(textLibraryError);
       if (options.backgroundPictures && options.warmUpPictures) drawer.pictures().warmUp();
     }
     first = false;
