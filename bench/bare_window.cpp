@@ -4,10 +4,10 @@
 // accelerated one, as the game does), clears, presents, and writes
 // "first frame presented" to stdout. With FRAMES above 1 it goes on presenting cleared frames
 // and then prints its peak memory (VmHWM), the floor under the game's own peak on this driver.
-// With --texture each frame also draws one screen-sized picture, blended and tinted as the game
-// draws its sprites: the driver's first textured frame (its texture set-up and the shaders it
-// makes for that draw), the floor under the game's first frame that a window that only clears
-// never pays.
+// With --texture each frame also draws one picture the size of the main menu's background, as
+// the game draws it: the driver's first textured frame (the texture's upload, its set-up and the
+// shaders it makes for that draw), the floor under the game's first frame that a window that only
+// clears never pays.
 //   bare_window [FRAMES=1] [--texture]
 #include <chrono>
 #include <cstdio>
@@ -40,22 +40,30 @@ void mark(const char* name) {
   std::printf("startup mark %s %lld\n", name, static_cast<long long>(ns));
 }
 
-// A screen-sized picture with soft edges, made in memory: no file to read, no SVG to rasterise.
+// The main menu's background as the game draws it in a 1280x720 window: 1792x1024 pixels (it is
+// larger than the design frame), opaque, so copied without blending, at its own size around the
+// window's centre. Its pixels are made in memory with a plain loop: no file to read, no SVG to
+// rasterise, no per-pixel SDL call.
+constexpr int kPictureWidth = 1792, kPictureHeight = 1024;
+
 SDL_Texture* picture(SDL_Renderer* renderer) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return nullptr;
   for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(x / 5), static_cast<Uint8>(y / 3), 160,
-                           static_cast<Uint8>(x < 64 || y < 64 ? (x < y ? x : y) * 4 : 255));
+    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x, row += 4) {
+      row[0] = static_cast<Uint8>(x / 7);
+      row[1] = static_cast<Uint8>(y / 4);
+      row[2] = 160;
+      row[3] = 255;
+    }
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
   SDL_FreeSurface(s);
   if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    SDL_SetTextureColorMod(t, 255, 255, 255);
   }
   return t;
 }
@@ -101,7 +109,8 @@ int main(int argc, char** argv) {
     SDL_RenderClear(renderer);
     if (textured && !texture) texture = picture(renderer);
     if (texture) {
-      const SDL_FRect to{0.0f, 0.0f, 1280.0f, 720.0f};
+      const SDL_FRect to{(1280.0f - kPictureWidth) / 2, (720.0f - kPictureHeight) / 2,
+                         static_cast<float>(kPictureWidth), static_cast<float>(kPictureHeight)};
       SDL_RenderCopyExF(renderer, texture, nullptr, &to, 0.0, nullptr, SDL_FLIP_NONE);
     }
     if (i == 0) mark("drawn");

@@ -292,10 +292,15 @@ int run(const Options& o) {
   }
   // So that a game met in the window can be played again with --seed.
   launch.announceSeed = o.freshSeed;
-  if (!bake::launchGame(engine, registry, launch)) {
-    std::cerr << "bakeshop: cannot load the start scene \"" << o.startScene << "\"\n";
-    return kExitFailure;
-  }
+  // The window launches the game beside its own start; a headless run launches it here.
+  bool launched = false;
+  const auto launchNow = [&](bake::Engine& e) {
+    launched = bake::launchGame(e, registry, launch);
+    if (!launched)
+      std::cerr << "bakeshop: cannot load the start scene \"" << o.startScene << "\"\n";
+    return launched;
+  };
+  if (o.headless && !launchNow(engine)) return kExitFailure;
 
   bake::ScriptPlayer player;
   std::shared_ptr<bake::ScreenshotRenderer> renderer;
@@ -316,9 +321,11 @@ int run(const Options& o) {
     window.height = o.height;
     window.fullscreen = o.fullscreen;
     window.screenshotDir = o.screenshotDir;
+    window.launch = launchNow;
     bake::FrameDriver driver;
     if (script) driver = [&player](bake::Engine& e) { return player.beforeFrame(e); };
     code = bake::runWindow(engine, window, driver);
+    if (!launched) return kExitFailure;
   }
   renderer.reset();
   // The last save may still be on its way to the disk: the game ends once it is there, and a

@@ -134,6 +134,21 @@ TEST(TextDrawing, SameTextSameSizeIsRenderedOnce) {
   TTF_Quit();
 }
 
+// SDL_ttf is loaded at the first text, not at start: a text cache starts it itself (and stops it
+// when it goes), whoever else has or has not.
+TEST(TextDrawing, TheCacheStartsTheTextLibraryAtItsFirstText) {
+  TextWorld w;
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  for (int launch = 0; launch < 2; ++launch) {
+    TextCache cache(renderer.get(), w.fe.engine);
+    const TextPicture yum = cache.get("Yum", 40.0f, 0.0f, TextAlign::Center, false);
+    EXPECT_TRUE(yum.texture) << "launch " << launch;
+    EXPECT_EQ(cache.family(false), "Andika");
+  }
+  EXPECT_EQ(TTF_WasInit(), 0);  // every cache that started it stopped it
+}
+
 TEST(Screenshots, BadSizesAndUnwritablePathsAreErrorsNotCrashes) {
   FrontendEngine fe;
   ASSERT_TRUE(fe.engine.loadSceneNow("render"));

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL_mixer.h>
@@ -182,6 +184,46 @@ TEST_F(Window, ExitsAfterTheFirstPresentedFrameWhenAsked) {
   EXPECT_EQ(runWindow(fe.engine, options, {}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "first frame presented\n");
   EXPECT_EQ(fe.engine.time().frame, 1u);
+}
+
+// The game's launch runs on a thread of its own once the window is made, beside the renderer's
+// set-up; the first frame is the launched scene's. A launch that fails closes the window before
+// any frame, and one that throws passes its exception on to the window's caller.
+TEST_F(Window, LaunchesTheGameOnAThreadOfItsOwnOnceTheWindowIsMade) {
+  {
+    FrontendEngine fe;
+    std::thread::id launchedOn;
+    bool windowMade = false;
+    WindowOptions options;
+    options.exitAfterFirstFrame = true;
+    options.launch = [&](Engine& e) {
+      launchedOn = std::this_thread::get_id();
+      for (Uint32 id = 1; id <= 64 && !windowMade; ++id)
+        windowMade = SDL_GetWindowFromID(id) != nullptr;
+      return e.loadSceneNow("render");
+    };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runWindow(fe.engine, options, {}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "first frame presented\n");
+    EXPECT_NE(launchedOn, std::this_thread::get_id());
+    EXPECT_TRUE(windowMade);
+    EXPECT_EQ(fe.engine.sceneName(), "render");
+    EXPECT_EQ(fe.engine.time().frame, 1u);
+  }
+  {
+    FrontendEngine fe;
+    WindowOptions options;
+    options.launch = [](Engine& e) { return e.loadSceneNow("no_such_scene"); };
+    int frames = 0;
+    EXPECT_EQ(runWindow(fe.engine, options, [&](Engine&) { return ++frames < 3; }), 1);
+    EXPECT_EQ(frames, 0);
+  }
+  {
+    FrontendEngine fe;
+    WindowOptions options;
+    options.launch = [](Engine&) -> bool { throw std::runtime_error("catalogue unreadable"); };
+    EXPECT_THROW(runWindow(fe.engine, options, {}), std::runtime_error);
+  }
 }
 
 // The first frame needs only the running scene's pictures: the other scenes' warm-up, which would

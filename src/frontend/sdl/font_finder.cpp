@@ -2,30 +2,32 @@
 
 #include <strings.h>
 
-#include <fontconfig/fontconfig.h>
+#include "frontend/sdl/text_library.hpp"
 
 namespace bake {
 
 FontChoice findFontFamily(const std::string& family, bool bold) {
   FontChoice choice;
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  const TextLibrary* fc = TextLibrary::get(choice.error);
+  if (!fc) return choice;
+  FcConfig* config = fc->InitLoadConfigAndFonts();
   if (!config) {
     choice.error = "fontconfig cannot load its configuration";
     return choice;
   }
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  FcPattern* pattern = fc->PatternCreate();
+  fc->PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  fc->PatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc->PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fc->ConfigSubstitute(config, pattern, FcMatchPattern);
+  fc->DefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPattern* match = fc->FontMatch(config, pattern, &result);
   if (match) {
     FcChar8* file = nullptr;
     FcChar8* found = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch) {
+    if (fc->PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        fc->PatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch) {
       choice.family = reinterpret_cast<const char*>(found);
       if (strcasecmp(choice.family.c_str(), family.c_str()) == 0) {
         choice.file = reinterpret_cast<const char*>(file);
@@ -36,12 +38,12 @@ FontChoice findFontFamily(const std::string& family, bool bold) {
     } else {
       choice.error = "fontconfig gave no file for \"" + family + "\"";
     }
-    FcPatternDestroy(match);
+    fc->PatternDestroy(match);
   } else {
     choice.error = "fontconfig found no font for \"" + family + "\"";
   }
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
+  fc->PatternDestroy(pattern);
+  fc->ConfigDestroy(config);
   return choice;
 }
 

@@ -1,19 +1,10 @@
 #include "frontend/sdl/mixer_library.hpp"
 
+#include "frontend/sdl/loaded_library.hpp"
+
 namespace bake {
 
 namespace {
-
-// The names the library goes by on the platforms SDL runs on, the versioned one first.
-constexpr const char* kNames[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so",
-                                  "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"};
-
-template <typename F>
-bool bind(void* object, const char* name, F& to, std::string& error) {
-  to = reinterpret_cast<F>(SDL_LoadFunction(object, name));
-  if (!to && error.empty()) error = std::string("SDL_mixer has no ") + name;
-  return to != nullptr;
-}
 
 struct Loaded {
   MixerLibrary library;
@@ -21,18 +12,15 @@ struct Loaded {
   bool ok = false;
 
   Loaded() {
-    void* object = nullptr;
-    for (const char* name : kNames)
-      if ((object = SDL_LoadObject(name)) != nullptr) break;
-    if (!object) {
-      error = std::string("SDL_mixer cannot be loaded (") + SDL_GetError() + ")";
-      return;
-    }
+    void* object = openLibrary({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so",
+                                "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"},
+                               "SDL_mixer", error);
+    if (!object) return;
     // The object stays loaded for the run: chunks and music may outlive any one user.
     MixerLibrary& m = library;
     int missing = 0;
     const auto need = [&](const char* name, auto& to) {
-      if (!bind(object, name, to, error)) ++missing;
+      if (!bindFunction(object, name, "SDL_mixer", to, error)) ++missing;
     };
     need("Mix_Init", m.Init);
     need("Mix_Quit", m.Quit);

@@ -39,15 +39,8 @@ SDL_FRect targetOf(const ScreenPlace& place) {
 
 }  // namespace
 
-// SDL_ttf counts its users: every successful TTF_Init is matched by one TTF_Quit.
-SceneDrawer::TtfUse::TtfUse() : ok(TTF_Init() == 0) {}
-SceneDrawer::TtfUse::~TtfUse() {
-  if (ok) TTF_Quit();
-}
-
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Engine& engine)
     : renderer_(renderer), engine_(&engine), pictures_(renderer, engine), texts_(renderer, engine) {
-  if (!ttf_.ok) engine.log().error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -107,7 +100,6 @@ void SceneDrawer::spritePiece(Rect s, const ScreenPlace& place, Color) {
 
 TextExtent SceneDrawer::measureText(const TextMesh& text, float linePixels, float wrapPixels) {
   text_ = nullptr;
-  if (!ttf_.ok) return {};
   const TextAlign align = text.anchor == TextMesh::Anchor::Left    ? TextAlign::Left
                           : text.anchor == TextMesh::Anchor::Right ? TextAlign::Right
                                                                    : TextAlign::Center;

@@ -63,18 +63,8 @@ class SceneDrawer : private SceneDrawHooks {
   void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle,
             SDL_RendererFlip flip);
 
-  // SDL_ttf stays initialised while the text cache holds fonts (members go in reverse order).
-  struct TtfUse {
-    TtfUse();
-    ~TtfUse();
-    TtfUse(const TtfUse&) = delete;
-    TtfUse& operator=(const TtfUse&) = delete;
-    bool ok = false;
-  };
-
   SDL_Renderer* renderer_;
   Engine* engine_;
-  TtfUse ttf_;
   PictureCache pictures_;
   TextCache texts_;
   std::vector<DrawItem> items_;

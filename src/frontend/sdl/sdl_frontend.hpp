@@ -34,6 +34,10 @@ struct WindowOptions {
   bool warmUpPictures = true;
   // Called after every present (benchmarks).
   std::function<void(const PresentedFrame&)> onPresented;
+  // The game's launch (set-up and first scene), run on a thread of its own once the window is
+  // made, beside the renderer's set-up, and waited for before anything else reads the engine.
+  // False: the window closes and runWindow returns 1. Empty: the engine is launched already.
+  std::function<bool(Engine&)> launch;
 };
 
 // Called once per frame before the engine steps, with the engine; returns false when the script

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,6 +22,7 @@
 #include "frontend/sdl/sdl_frontend.hpp"
 #include "frontend/sdl/sdl_handles.hpp"
 #include "frontend/sdl/sdl_input.hpp"
+#include "frontend/sdl/text_library.hpp"
 #include "platform/services/app.hpp"
 #include "platform/services/store_link.hpp"
 
@@ -79,6 +83,35 @@ class StartupMarks {
 
  private:
   bool on_;
+};
+
+// Work on a thread of its own, started once; wait() joins it and passes on what it threw.
+class Beside {
+ public:
+  Beside() = default;
+  ~Beside() {
+    if (thread_.joinable()) thread_.join();
+  }
+  Beside(const Beside&) = delete;
+  Beside& operator=(const Beside&) = delete;
+  void start(std::function<void()> work) {
+    thread_ = std::thread([this, work = std::move(work)] {
+      try {
+        work();
+      } catch (...) {
+        thrown_ = std::current_exception();
+      }
+    });
+  }
+  bool started() const { return thread_.joinable(); }
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+    if (thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));
+  }
+
+ private:
+  std::thread thread_;
+  std::exception_ptr thrown_;
 };
 
 // Video stays up while the window exists, sound while the mixer device is installed. The X11
@@ -148,8 +181,9 @@ struct Screen {
 // from the start: otherwise the OpenGL renderer makes it again. `windowOpened` is called once a
 // window is made, before its renderer. False, with the error logged, when there is no window at
 // all.
-bool openScreen(Screen& screen, int width, int height, bool fullscreen, Log& log,
-                const StartupMarks& marks, const std::function<void()>& windowOpened) {
+bool openScreen(Screen& screen, int width, int height, bool fullscreen,
+                const std::function<Log&()>& log, const StartupMarks& marks,
+                const std::function<void()>& windowOpened) {
   constexpr Uint32 kAccelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -171,14 +205,14 @@ bool openScreen(Screen& screen, int width, int height, bool fullscreen, Log& log
   }
   const std::string why = SDL_GetError();
   if (!open(false, flags)) {
-    log.error(screen.video->ok() ? "cannot open the window: " + std::string(SDL_GetError())
-                                 : "cannot start SDL video: " + std::string(SDL_GetError()));
+    log().error(screen.video->ok() ? "cannot open the window: " + std::string(SDL_GetError())
+                                   : "cannot start SDL video: " + std::string(SDL_GetError()));
     return false;
   }
-  log.info("no accelerated renderer (" + why + "); drawing with the software renderer");
+  log().info("no accelerated renderer (" + why + "); drawing with the software renderer");
   screen.renderer.reset(SDL_CreateRenderer(screen.window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!screen.renderer) {
-    log.error(std::string("cannot draw in the window: ") + SDL_GetError());
+    log().error(std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
   }
   return true;
@@ -219,18 +253,38 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
       engine.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     workers = PictureCache::windowWorkers(engine, !options.fullscreen);
   };
+  // The game's launch runs beside the renderer's set-up, on a thread that then starts the
+  // workers; the engine is that thread's alone until it is joined. (Beside SDL's video start
+  // instead, a second thread made video 5 ms slower to start even on four processors.)
+  bool launched = !options.launch;
+  Beside launch;
+  const auto windowOpened = [&] {
+    if (!options.launch) return startWorkers();
+    if (launch.started()) return;
+    launch.start([&] {
+      launched = options.launch(engine);
+      if (launched) startWorkers();
+    });
+  };
+  const auto log = [&]() -> Log& {
+    launch.wait();
+    return engine.log();
+  };
   Screen screen;
-  if (!openScreen(screen, width, height, options.fullscreen, engine.log(), marks, startWorkers))
-    return 1;
+  const bool opened =
+      openScreen(screen, width, height, options.fullscreen, log, marks, windowOpened);
+  if (opened) marks.mark("renderer_made");
+  launch.wait();
+  if (!opened || !launched) return 1;
   startWorkers();  // when the software renderer had to make the window again
   SDL_Window* const window = screen.window.get();
   SDL_Renderer* const renderer = screen.renderer.get();
   SDL_SetWindowMinimumSize(window, 320, 180);
-  marks.mark("renderer_made");
 
   // Sound and the store link are installed after the first frame is on the screen: opening the
   // sound device and loading the clips that are already playing can wait a frame. So do the
-  // window's icon (an SVG to rasterise) and the warm-up of the other scenes' pictures.
+  // window's icon (an SVG to rasterise), loading the text library (so the first text does not
+  // wait for it) and the warm-up of the other scenes' pictures.
   std::optional<Installed> installed;
   SceneDrawer drawer(renderer, engine);
   drawer.setProgressive(true);
@@ -308,6 +362,8 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
     if (first) {
       installed.emplace(engine);
       setWindowIcon(window, engine.log());
+      std::string textLibraryError;  // reported by the text cache if a text is ever drawn
+      TextLibrary::get(textLibraryError);
       if (options.backgroundPictures && options.warmUpPictures) drawer.pictures().warmUp();
     }
     first = false;
