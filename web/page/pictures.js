@@ -269,7 +269,6 @@ const BakePictures = (() => {
       return c.rows === c.ch || grow(c) ? c.canvas : null;
     }
     const pixels = want.cw * want.ch;
-    if (pixels > 2 * canvas.width * canvas.height) return null;
     let asked = null;
     for (const a of r.asked) if (sameDraw(a)) asked = a;
     const ready = asked && asked.frame === frame - 1;
@@ -297,6 +296,7 @@ const BakePictures = (() => {
     kept += pixels;
     return grow(e) ? e.canvas : null;
   }
+
   // Whether the command at i turns its picture (only mirrors and moves it otherwise); the game
   // puts the matrix together from a sine and cosine, which are exact at no turn.
   function unturned(cmd, i) {

@@ -460,12 +460,18 @@ test("sound and the app's icons wait for the first frame, then the menu's music 
 // look the same within the filtering of a scaled draw. The second scene moves the background
 // (a copy for another place) and takes over the first scene's canvases.
 test("pictures are drawn from copies at their size, made over several frames, pixel for pixel", async () => {
-  const art = (w, h, opaque) => `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${w} ${h}">` +
-    (opaque ? `<rect width="${w}" height="${h}" fill="#f3c98b"/>` : "") +
-    Array.from({ length: 24 }, (_, i) =>
-      `<rect x="${(i * w) / 24}" y="0" width="${w / 70}" height="${h}" fill="#${(i * 0x0a1b2c + 0x305070).toString(16).slice(-6)}"/>`).join("") +
-    `<circle cx="${w / 2}" cy="${h / 2}" r="${Math.min(w, h) / 2.2}" fill="#d2557a" stroke="#5a3a26" stroke-width="${w / 60}"/>` +
-    `</svg>`;
+  // Thin stripes between whole pixels and a round shape with an outline: what filtering shows.
+  const art = (w, h, opaque) => {
+    const stripe = (i) => `<rect x="${(i * w) / 24}" y="0" width="${w / 70}" height="${h}" ` +
+                          `fill="#${(i * 0x0a1b2c + 0x305070).toString(16).slice(-6)}"/>`;
+    return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${w} ${h}">` +
+           (opaque ? `<rect width="${w}" height="${h}" fill="#f3c98b"/>` : "") +
+           Array.from({ length: 24 }, (_, i) => stripe(i)).join("") +
+           `<circle cx="${w / 2}" cy="${h / 2}" r="${Math.min(w, h) / 2.2}" fill="#d2557a" ` +
+           `stroke="#5a3a26" stroke-width="${w / 60}"/></svg>`;
+  };
+  const svgs = { "/bg.svg": art(448, 256, true), "/sprite.svg": art(64, 48, false),
+                 "/wide.svg": art(256, 128, false) };
   fs.writeFileSync(path.join(work, "copies.html"),
                    '<!doctype html><html><body style="margin:0"><canvas id="game"></canvas>' +
                    '<script src="/page.js"></script></body></html>');
@@ -476,7 +482,8 @@ test("pictures are drawn from copies at their size, made over several frames, pi
       window.FS = { readFile: (p) => new TextEncoder().encode(svgs[p]) };
       const canvas = document.getElementById("game");
       const W = canvas.width, H = canvas.height;
-      const sizes = { "/bg.svg": [1792, 1024], "/sprite.svg": [256, 192], "/wide.svg": [1024, 512] };
+      const sizes = { "/bg.svg": [1792, 1024], "/sprite.svg": [256, 192],
+                      "/wide.svg": [1024, 512] };
       const handles = {};
       for (const [p, [w, h]] of Object.entries(sizes)) handles[p] = BakePictures.picture(p, w, h);
       while (BakePictures.pending() > 0) await new Promise((r) => setTimeout(r, 20));
@@ -494,7 +501,7 @@ test("pictures are drawn from copies at their size, made over several frames, pi
         rasters[p] = c;
       }
       const clear = [0.5, 0.75, 1];
-      // Each sprite: picture, size drawn, centre, mirrored, alpha, tint (the game's command).
+      // Each sprite: picture, size drawn, centre, mirrored or not, tint (the game's command).
       const scenes = [
         [{ p: "/bg.svg", w: 1680, h: 960, x: 640, y: 360 },
          { p: "/sprite.svg", w: 150, h: 112, x: 300, y: 200, fx: -1 },
@@ -571,16 +578,16 @@ test("pictures are drawn from copies at their size, made over several frames, pi
         do {
           BakePictures.draw(cmd);
           frames++;
-          const d = apart(shown(), want);
-          if (BakePictures.stats().making > 0 && d.mean > between.mean) between = d;
           const { copies, making } = BakePictures.stats();
+          const d = apart(shown(), want);
+          if (making > 0 && d.mean > between.mean) between = d;
           if (copies - making === wholeCopies) break;
         } while (frames < 100);
         BakePictures.draw(cmd);
         out.push({ frames, between, done: apart(shown(), want), stats: BakePictures.stats() });
       }
       return { out, W, H };
-    }, { "/bg.svg": art(448, 256, true), "/sprite.svg": art(64, 48, false), "/wide.svg": art(256, 128, false) });
+    }, svgs);
     // The page's scripts alone fetch the game's files in vain here; nothing else goes wrong.
     assert.deepEqual(lines.filter((l) => l.includes("rror") && !l.includes("bakeshop.data")), []);
     const { out, W, H } = result;
@@ -591,11 +598,13 @@ test("pictures are drawn from copies at their size, made over several frames, pi
       assert.ok(o.frames >= 5 && o.frames < 20, `${what}: copies made in ${o.frames} frames`);
       assert.equal(o.stats.making, 0, `${what}: copies still being made`);
       assert.deepEqual(o.done, { worst: 0, mean: 0 }, `${what}: the canvas from the copies`);
-      assert.ok(o.between.mean < 1, `${what}: frames while the copies are made: ${JSON.stringify(o.between)}`);
+      assert.ok(o.between.mean < 1,
+                `${what}: frames while the copies are made: ${JSON.stringify(o.between)}`);
     });
     // The large pictures are copied where the canvas shows them (the background at the canvas'
     // size, the wide sprite's 730 x 480 inside it).
-    assert.equal(out[0].stats.copyPixels, W * H + 150 * 112 + 730 * 480, JSON.stringify(out[0].stats));
+    assert.equal(out[0].stats.copyPixels, W * H + 150 * 112 + 730 * 480,
+                 JSON.stringify(out[0].stats));
   } finally {
     await ctx.close();
   }
