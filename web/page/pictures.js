@@ -187,9 +187,12 @@ const BakePictures = (() => {
   const maxCopies = 3; // per picture, the ones drawn last kept
   const maxAsked = 4;
   const noUnder = -1;
-  const minBand = 16; // rows: a band thinner than this waits for the next frame
-  const copyShare = () => Math.floor(canvas.width * canvas.height / 4); // a frame's room
+  const minBand = 16; // rows: a thinner band waits for the next frame (unless it is the last)
+  let copyShare = 0; // pixels of copies a frame may make: a quarter of the canvas
   let copyRoom = 0; // pixels of copies this frame may still make
+  // Whether this frame has room for a band of copy rows `cw` wide; a frame with all its room
+  // makes one, however small the canvas.
+  const bandRoom = (cw) => copyRoom >= cw * minBand || (copyRoom === copyShare && copyRoom >= cw);
   // The draw being looked up, filled in place to keep the frame free of garbage: the source
   // rectangle, the size drawn and its mirroring, the colour under it (or none), and the part of
   // it copied (offset into the drawn rectangle and size).
@@ -254,7 +257,7 @@ const BakePictures = (() => {
   function grow(e) {
     const left = e.ch - e.rows;
     const rows = Math.min(left, Math.floor(copyRoom / e.cw));
-    if (rows < Math.min(left, minBand)) return false;
+    if (rows < left && !bandRoom(e.cw)) return false;
     paint(e, e.rows, e.rows + rows);
     e.rows += rows;
     copyRoom -= rows * e.cw;
@@ -274,7 +277,7 @@ const BakePictures = (() => {
     const ready = asked && asked.frame === frame - 1;
     // A copy that fits in the room left is made whole; one larger than a frame's room is begun
     // in the first frame with room for a band.
-    const fits = pixels <= copyRoom || (pixels > copyShare() && copyRoom >= want.cw * minBand);
+    const fits = pixels <= copyRoom || (pixels > copyShare && bandRoom(want.cw));
     if (!ready || !fits) {
       if (asked) {
         asked.frame = frame;
@@ -309,7 +312,8 @@ const BakePictures = (() => {
   const byte = (v) => Math.round(v * 255);
   function draw(cmd) {
     frame++;
-    copyRoom = copyShare();
+    copyShare = Math.floor(canvas.width * canvas.height / 4);
+    copyRoom = copyShare;
     let under = noUnder; // the clear colour while nothing is drawn over it yet
     for (let i = 0; i < cmd.length; i += 18) {
       const kind = cmd[i];
