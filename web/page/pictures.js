@@ -176,21 +176,33 @@ const BakePictures = (() => {
   // tween that changes the size every frame draws scaled and makes no copies. A picture that is
   // the first thing drawn after the clear and covers the whole canvas (a scene's background) is
   // copied onto the clear colour, into a canvas without alpha, which the canvas draws faster
-  // still. Making a copy costs about as much as a few scaled draws, so a frame makes at most a
-  // canvas' worth of pixels of copies; the rest wait for the next frame. A new copy takes over
-  // the canvas of one of the same size no longer drawn (the last scene's background), since a
-  // new canvas costs as much again as drawing into it.
+  // still. A large picture (over half the canvas) that reaches past the canvas' edges is copied
+  // only where the canvas shows it (a background is larger than the screen), so that copy is
+  // for that place only. Making a copy costs about twice a scaled draw of it, and a new canvas
+  // as much again, so a frame makes at most a quarter of the canvas' pixels of copies: a larger
+  // copy is made in bands of rows over several frames, each band drawn through a clip of whole
+  // rows (the same pixels as drawing it whole), and the picture is drawn scaled until its copy
+  // is whole. A new copy takes over the canvas of one of the same size no longer drawn (the last
+  // scene's background).
   const maxCopies = 3; // per picture, the ones drawn last kept
   const maxAsked = 4;
   const noUnder = -1;
-  let copiedThisFrame = 0; // pixels
-  // The draw being looked up, filled in place to keep the frame free of garbage.
-  const want = { src: null, sx: 0, sy: 0, sw: 0, sh: 0, w: 0, h: 0, fx: 1, fy: 1, under: noUnder };
+  const minBand = 16; // rows: a thinner band waits for the next frame (unless it is the last)
+  let copyShare = 0; // pixels of copies a frame may make: a quarter of the canvas
+  let copyRoom = 0; // pixels of copies this frame may still make
+  // Whether this frame has room for a band of copy rows `cw` wide; a frame with all its room
+  // makes one, however small the canvas.
+  const bandRoom = (cw) => copyRoom >= cw * minBand || (copyRoom === copyShare && copyRoom >= cw);
+  // The draw being looked up, filled in place to keep the frame free of garbage: the source
+  // rectangle, the size drawn and its mirroring, the colour under it (or none), and the part of
+  // it copied (offset into the drawn rectangle and size).
+  const want = { src: null, sx: 0, sy: 0, sw: 0, sh: 0, w: 0, h: 0, fx: 1, fy: 1, under: noUnder,
+                 ox: 0, oy: 0, cw: 0, ch: 0 };
 
   const allCopies = []; // every picture's copies, each with its `owner`
 
   function forget(e) {
-    kept -= e.w * e.h;
+    kept -= e.cw * e.ch;
     e.owner.copies.splice(e.owner.copies.indexOf(e), 1);
     allCopies.splice(allCopies.indexOf(e), 1);
   }
@@ -201,48 +213,72 @@ const BakePictures = (() => {
   function sameDraw(e) {
     return e.src === want.src && e.sx === want.sx && e.sy === want.sy && e.sw === want.sw &&
            e.sh === want.sh && e.w === want.w && e.h === want.h && e.fx === want.fx &&
-           e.fy === want.fy && e.under === want.under;
+           e.fy === want.fy && e.under === want.under && e.ox === want.ox && e.oy === want.oy &&
+           e.cw === want.cw && e.ch === want.ch;
   }
-  function makeCopy() {
-    const { src, w, h, fx, fy, under } = want;
-    const alpha = under === noUnder;
-    let c = null;
+  // A canvas for the copy in `want`: one of the same size and kind no longer drawn, or a new one.
+  function copyCanvas() {
+    const { cw, ch } = want;
+    const alpha = want.under === noUnder;
     for (const e of allCopies) {
-      if (e.w !== w || e.h !== h || (e.under === noUnder) !== alpha || e.used >= frame - 1) continue;
-      c = e.canvas;
+      if (e.cw !== cw || e.ch !== ch || (e.under === noUnder) !== alpha || e.used >= frame - 1)
+        continue;
       forget(e);
-      break;
+      return e.canvas;
     }
-    if (!c) {
-      c = document.createElement("canvas");
-      c.width = w;
-      c.height = h;
-    }
-    const g = c.getContext("2d", { alpha });
-    g.setTransform(1, 0, 0, 1, 0, 0);
-    if (alpha) g.clearRect(0, 0, w, h);
-    if (under !== noUnder) {
-      g.fillStyle = `rgb(${under >> 16},${(under >> 8) & 255},${under & 255})`;
-      g.fillRect(0, 0, w, h);
-    }
-    g.setTransform(fx, 0, 0, fy, fx < 0 ? w : 0, fy < 0 ? h : 0);
-    g.drawImage(src, want.sx, want.sy, want.sw, want.sh, 0, 0, w, h);
+    const c = document.createElement("canvas");
+    c.width = cw;
+    c.height = ch;
     return c;
   }
-  // The copy of picture r for the draw in `want`; null while there is none yet.
+  // Draws rows top to bottom of copy e.
+  function paint(e, top, bottom) {
+    const alpha = e.under === noUnder;
+    const g = e.canvas.getContext("2d", { alpha });
+    const whole = top === 0 && bottom === e.ch;
+    g.save();
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    if (!whole) {
+      g.beginPath();
+      g.rect(0, top, e.cw, bottom - top);
+      g.clip();
+    }
+    if (alpha) {
+      g.clearRect(0, top, e.cw, bottom - top);
+    } else {
+      g.fillStyle = `rgb(${e.under >> 16},${(e.under >> 8) & 255},${e.under & 255})`;
+      g.fillRect(0, top, e.cw, bottom - top);
+    }
+    g.setTransform(e.fx, 0, 0, e.fy, (e.fx < 0 ? e.w : 0) - e.ox, (e.fy < 0 ? e.h : 0) - e.oy);
+    g.drawImage(e.src, e.sx, e.sy, e.sw, e.sh, 0, 0, e.w, e.h);
+    g.restore();
+  }
+  // Makes the next rows of copy e that this frame has room for; whether it is whole.
+  function grow(e) {
+    const left = e.ch - e.rows;
+    const rows = Math.min(left, Math.floor(copyRoom / e.cw));
+    if (rows < left && !bandRoom(e.cw)) return false;
+    paint(e, e.rows, e.rows + rows);
+    e.rows += rows;
+    copyRoom -= rows * e.cw;
+    return e.rows === e.ch;
+  }
+  // The copy of picture r for the draw in `want`; null while there is none yet, or it is not
+  // whole yet.
   function copyOf(r) {
     for (const c of r.copies) {
       if (!sameDraw(c)) continue;
       c.used = frame;
-      return c.canvas;
+      return c.rows === c.ch || grow(c) ? c.canvas : null;
     }
-    const pixels = want.w * want.h;
-    const room = canvas.width * canvas.height;
-    if (pixels > 2 * room) return null;
+    const pixels = want.cw * want.ch;
     let asked = null;
     for (const a of r.asked) if (sameDraw(a)) asked = a;
     const ready = asked && asked.frame === frame - 1;
-    if (!ready || (copiedThisFrame > 0 && copiedThisFrame + pixels > room)) {
+    // A copy that fits in the room left is made whole; one larger than a frame's room is begun
+    // in the first frame with room for a band.
+    const fits = pixels <= copyRoom || (pixels > copyShare && bandRoom(want.cw));
+    if (!ready || !fits) {
       if (asked) {
         asked.frame = frame;
       } else {
@@ -257,13 +293,11 @@ const BakePictures = (() => {
       for (const e of r.copies) if (e.used < old.used) old = e;
       forget(old);
     }
-    const c = makeCopy();
-    const e = { ...want, canvas: c, used: frame, owner: r };
+    const e = { ...want, canvas: copyCanvas(), used: frame, owner: r, rows: 0 };
     r.copies.push(e);
     allCopies.push(e);
     kept += pixels;
-    copiedThisFrame += pixels;
-    return c;
+    return grow(e) ? e.canvas : null;
   }
 
   // Whether the command at i turns its picture (only mirrors and moves it otherwise); the game
@@ -278,7 +312,8 @@ const BakePictures = (() => {
   const byte = (v) => Math.round(v * 255);
   function draw(cmd) {
     frame++;
-    copiedThisFrame = 0;
+    copyShare = Math.floor(canvas.width * canvas.height / 4);
+    copyRoom = copyShare;
     let under = noUnder; // the clear colour while nothing is drawn over it yet
     for (let i = 0; i < cmd.length; i += 18) {
       const kind = cmd[i];
@@ -343,12 +378,24 @@ const BakePictures = (() => {
         want.fx = cmd[i + 8];
         want.fy = cmd[i + 11];
         want.under = covers && cmd[i + 14] === 1 ? below : noUnder;
-        copy = copyOf(r);
+        // A large picture reaching past the canvas is copied where the canvas shows it.
+        let ox = 0, oy = 0, cw = w, ch = h;
+        if (2 * w * h > canvas.width * canvas.height) {
+          ox = Math.max(0, -x);
+          oy = Math.max(0, -y);
+          cw = Math.min(w, canvas.width - x) - ox;
+          ch = Math.min(h, canvas.height - y) - oy;
+        }
+        want.ox = ox;
+        want.oy = oy;
+        want.cw = cw;
+        want.ch = ch;
+        if (cw > 0 && ch > 0) copy = copyOf(r);
         want.src = null;
       }
       if (copy) {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.drawImage(copy, x, y);
+        ctx.drawImage(copy, x + want.ox, y + want.oy);
       } else {
         ctx.drawImage(src, left, top, right - left, bottom - top, -dw / 2, -dh / 2, dw, dh);
       }
@@ -373,16 +420,22 @@ const BakePictures = (() => {
     picture,
     pending: () => pending,
     // What the page keeps drawn: pictures (and their pixels), tinted copies, copies at the size
-    // drawn, texts.
+    // drawn (and those still being made, and their pixels), texts.
     stats() {
       let pixels = 0, tints = 0;
-      let copies = 0;
+      let copies = 0, making = 0, copyPixels = 0;
       for (const r of rasters) {
         if (r.canvas) pixels += r.canvas.width * r.canvas.height;
         for (const c of r.tinted.values()) { tints++; pixels += c.width * c.height; }
-        for (const c of r.copies) { copies++; pixels += c.w * c.h; }
+        for (const c of r.copies) {
+          copies++;
+          if (c.rows < c.ch) making++;
+          copyPixels += c.cw * c.ch;
+        }
       }
-      return { pictures: rasters.length, tints, copies, texts: BakeText.count(), pixels, kept };
+      pixels += copyPixels;
+      return { pictures: rasters.length, tints, copies, making, copyPixels, texts: BakeText.count(),
+               pixels, kept };
     },
     takeFailure: () => failures.shift() || "",
   };

@@ -451,3 +451,161 @@ test("sound and the app's icons wait for the first frame, then the menu's music 
     await ctx.close();
   }
 });
+
+// The page's drawing of pictures at the size drawn, on the page's scripts alone (no game): a
+// background larger than the canvas, a mirrored sprite, a large sprite reaching past the
+// canvas' edge and a tinted one are drawn frame after frame as the game asks, and once their
+// copies are made the canvas holds exactly what drawing each picture once at its size and
+// copying it would give. Large copies are made over several frames, and the frames in between
+// look the same within the filtering of a scaled draw. The second scene moves the background
+// (a copy for another place) and takes over the first scene's canvases.
+test("pictures are drawn from copies at their size, made over several frames, pixel for pixel", async () => {
+  // Thin stripes between whole pixels and a round shape with an outline: what filtering shows.
+  const art = (w, h, opaque) => {
+    const stripe = (i) => `<rect x="${(i * w) / 24}" y="0" width="${w / 70}" height="${h}" ` +
+                          `fill="#${(i * 0x0a1b2c + 0x305070).toString(16).slice(-6)}"/>`;
+    return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${w} ${h}">` +
+           (opaque ? `<rect width="${w}" height="${h}" fill="#f3c98b"/>` : "") +
+           Array.from({ length: 24 }, (_, i) => stripe(i)).join("") +
+           `<circle cx="${w / 2}" cy="${h / 2}" r="${Math.min(w, h) / 2.2}" fill="#d2557a" ` +
+           `stroke="#5a3a26" stroke-width="${w / 60}"/></svg>`;
+  };
+  const svgs = { "/bg.svg": art(448, 256, true), "/sprite.svg": art(64, 48, false),
+                 "/wide.svg": art(256, 128, false) };
+  fs.writeFileSync(path.join(work, "copies.html"),
+                   '<!doctype html><html><body style="margin:0"><canvas id="game"></canvas>' +
+                   '<script src="/page.js"></script></body></html>');
+  const ctx = await browser.createBrowserContext();
+  try {
+    const { page, lines } = await openPage(ctx, server.url + "extra/copies.html");
+    const result = await page.evaluate(async (svgs) => {
+      window.FS = { readFile: (p) => new TextEncoder().encode(svgs[p]) };
+      const canvas = document.getElementById("game");
+      const W = canvas.width, H = canvas.height;
+      const sizes = { "/bg.svg": [1792, 1024], "/sprite.svg": [256, 192],
+                      "/wide.svg": [1024, 512] };
+      const handles = {};
+      for (const [p, [w, h]] of Object.entries(sizes)) handles[p] = BakePictures.picture(p, w, h);
+      while (BakePictures.pending() > 0) await new Promise((r) => setTimeout(r, 20));
+      // The same rasters, to draw the expected picture from.
+      const rasters = {};
+      for (const [p, [w, h]] of Object.entries(sizes)) {
+        const img = new Image(w, h);
+        img.src = URL.createObjectURL(new Blob([svgs[p].replace("<svg",
+          `<svg width="${w}" height="${h}" preserveAspectRatio="none"`)], { type: "image/svg+xml" }));
+        await img.decode();
+        const c = document.createElement("canvas");
+        c.width = w;
+        c.height = h;
+        c.getContext("2d").drawImage(img, 0, 0, w, h);
+        rasters[p] = c;
+      }
+      const clear = [0.5, 0.75, 1];
+      // Each sprite: picture, size drawn, centre, mirrored or not, tint (the game's command).
+      const scenes = [
+        [{ p: "/bg.svg", w: 1680, h: 960, x: 640, y: 360 },
+         { p: "/sprite.svg", w: 150, h: 112, x: 300, y: 200, fx: -1 },
+         { p: "/wide.svg", w: 1100, h: 520, x: 1100, y: 500 }],
+        [{ p: "/bg.svg", w: 1680, h: 960, x: 690, y: 400 },
+         { p: "/sprite.svg", w: 150, h: 112, x: 900, y: 150, tint: [1, 0.5, 0.25] },
+         { p: "/wide.svg", w: 1100, h: 520, x: 100, y: 650 }],
+      ];
+      const commands = (sprites) => {
+        const cmd = [0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, ...clear];
+        for (const s of sprites)
+          cmd.push(1, handles[s.p], 0, 0, 1, 1, s.w, s.h, s.fx || 1, 0, 0, 1, s.x, s.y, 1,
+                   ...(s.tint || [1, 1, 1]));
+        return cmd;
+      };
+      // What a copy of each picture made at once, at its size, gives.
+      const expected = (sprites) => {
+        const c = document.createElement("canvas");
+        c.width = W;
+        c.height = H;
+        const g = c.getContext("2d", { alpha: false });
+        const css = (r, gr, b) => `rgb(${r * 255},${gr * 255},${b * 255})`;
+        g.fillStyle = css(...clear);
+        g.fillRect(0, 0, W, H);
+        sprites.forEach((s, i) => {
+          let src = rasters[s.p];
+          if (s.tint) {
+            const t = document.createElement("canvas");
+            t.width = src.width;
+            t.height = src.height;
+            const tg = t.getContext("2d");
+            tg.drawImage(src, 0, 0);
+            tg.globalCompositeOperation = "multiply";
+            tg.fillStyle = css(...s.tint);
+            tg.fillRect(0, 0, t.width, t.height);
+            tg.globalCompositeOperation = "destination-in";
+            tg.drawImage(src, 0, 0);
+            src = t;
+          }
+          const k = document.createElement("canvas");
+          k.width = s.w;
+          k.height = s.h;
+          const kg = k.getContext("2d", { alpha: i > 0 });
+          if (i === 0) {
+            kg.fillStyle = css(...clear);
+            kg.fillRect(0, 0, s.w, s.h);
+          }
+          const fx = s.fx || 1;
+          kg.setTransform(fx, 0, 0, 1, fx < 0 ? s.w : 0, 0);
+          kg.drawImage(src, 0, 0, src.width, src.height, 0, 0, s.w, s.h);
+          g.drawImage(k, Math.round(s.x - s.w / 2), Math.round(s.y - s.h / 2));
+        });
+        return g.getImageData(0, 0, W, H).data;
+      };
+      const shown = () => canvas.getContext("2d").getImageData(0, 0, W, H).data;
+      const apart = (a, b) => {
+        let worst = 0, total = 0;
+        for (let i = 0; i < a.length; i++) {
+          const d = Math.abs(a[i] - b[i]);
+          total += d;
+          if (d > worst) worst = d;
+        }
+        return { worst, mean: total / a.length };
+      };
+      const out = [];
+      // Scene 2's background and sprite take over scene 1's canvases of the same size and kind;
+      // the wide sprite's two places are two copies.
+      const wholeCopiesAfter = [3, 4];
+      for (const [n, sprites] of scenes.entries()) {
+        const wholeCopies = wholeCopiesAfter[n];
+        const cmd = commands(sprites);
+        const want = expected(sprites);
+        let frames = 0, between = { worst: 0, mean: 0 };
+        do {
+          BakePictures.draw(cmd);
+          frames++;
+          const { copies, making } = BakePictures.stats();
+          const d = apart(shown(), want);
+          if (making > 0 && d.mean > between.mean) between = d;
+          if (copies - making === wholeCopies) break;
+        } while (frames < 100);
+        BakePictures.draw(cmd);
+        out.push({ frames, between, done: apart(shown(), want), stats: BakePictures.stats() });
+      }
+      return { out, W, H };
+    }, svgs);
+    // The page's scripts alone fetch the game's files in vain here; nothing else goes wrong.
+    assert.deepEqual(lines.filter((l) => l.includes("rror") && !l.includes("bakeshop.data")), []);
+    const { out, W, H } = result;
+    assert.equal(W * H, 1280 * 720);
+    out.forEach((o, i) => {
+      const what = `scene ${i + 1}`;
+      // The background's copy is the canvas' size, made in bands of a quarter of it at most.
+      assert.ok(o.frames >= 5 && o.frames < 20, `${what}: copies made in ${o.frames} frames`);
+      assert.equal(o.stats.making, 0, `${what}: copies still being made`);
+      assert.deepEqual(o.done, { worst: 0, mean: 0 }, `${what}: the canvas from the copies`);
+      assert.ok(o.between.mean < 1,
+                `${what}: frames while the copies are made: ${JSON.stringify(o.between)}`);
+    });
+    // The large pictures are copied where the canvas shows them (the background at the canvas'
+    // size, the wide sprite's 730 x 480 inside it).
+    assert.equal(out[0].stats.copyPixels, W * H + 150 * 112 + 730 * 480,
+                 JSON.stringify(out[0].stats));
+  } finally {
+    await ctx.close();
+  }
+});
