@@ -1,7 +1,7 @@
 // SDL2_image, loaded when the game first rasterises a picture, writes a PNG or names its disk
-// cache's folder rather than when the program starts: with the image libraries it brings (PNG,
-// JPEG, TIFF, WebP and theirs) it costs the dynamic linker over a millisecond before `main`, and
-// a launch whose pictures are in the disk cache draws its first frame without it.
+// cache's folder (the window does that on its launch thread, beside the renderer's set-up) rather
+// than by the dynamic linker before `main`: with the image libraries it brings (PNG, JPEG, TIFF,
+// WebP and theirs) it costs over a millisecond there. The disk cache's files are read without it.
 #pragma once
 
 #include <string>
