@@ -95,12 +95,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
-# The shared libraries the binary links (SDL2, SDL2_image) are found by dpkg-shlibdeps; the ones
-# the window loads itself at their first use (SDL2_mixer for sound, SDL2_ttf and fontconfig for
-# text) and the font the game draws its text with are named here.
+# The shared libraries the binary links (SDL2) are found by dpkg-shlibdeps; the ones the window
+# loads itself at their first use (SDL2_image for pictures, SDL2_mixer for sound, SDL2_ttf and
+# fontconfig for text) and the font the game draws its text with are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1, fonts-sil-andika | fonts-dejavu-core")
+    "libsdl2-image-2.0-0, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1, fonts-sil-andika | fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
 # A release's package names the project's real addresses: packing stops while a setting above
 # still holds the placeholder, unless BAKE_ALLOW_PLACEHOLDERS is set (a package only for testing).

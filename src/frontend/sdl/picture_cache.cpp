@@ -6,8 +6,7 @@
 #include <thread>
 #include <unordered_set>
 
-#include <SDL_image.h>
-
+#include "frontend/sdl/image_library.hpp"
 #include "frontend/sdl/picture_cache_disk.hpp"
 #include "frontend/sdl/picture_cache_plan.hpp"
 #include "frontend/sdl/picture_workers.hpp"
@@ -77,14 +76,16 @@ TexturePtr textureOf(SDL_Renderer* renderer, SDL_Surface* surface, SDL_ScaleMode
 
 // The SVG at width x height, without judging what it draws (a band of a picture may be empty).
 SurfacePtr rasteriseAny(const std::string& svg, int width, int height, std::string& error) {
+  const ImageLibrary* image = ImageLibrary::get(error);
+  if (!image) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   if (!rw) {
     error = SDL_GetError();
     return nullptr;
   }
-  SurfacePtr s(IMG_LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height)));
+  SurfacePtr s(image->LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height)));
   SDL_RWclose(rw);
-  if (!s) error = std::string("the SVG cannot be read (") + IMG_GetError() + ")";
+  if (!s) error = std::string("the SVG cannot be read (") + SDL_GetError() + ")";
   return s;
 }
 

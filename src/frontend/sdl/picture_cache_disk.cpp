@@ -12,8 +12,7 @@
 #include <system_error>
 #include <utility>
 
-#include <SDL_image.h>
-
+#include "frontend/sdl/image_library.hpp"
 #include "platform/core/temporary_file.hpp"
 
 namespace bake {
@@ -93,7 +92,10 @@ std::string hex(std::uint64_t v) {
 }
 
 std::string versionedName() {
-  const SDL_version* v = IMG_Linked_Version();
+  std::string error;  // without SDL_image nothing is rasterised, so nothing is written here
+  const ImageLibrary* image = ImageLibrary::get(error);
+  if (!image) return kFolderPrefix + std::to_string(kFormatVersion) + "-svgnone";
+  const SDL_version* v = image->Linked_Version();
   return kFolderPrefix + std::to_string(kFormatVersion) + "-svg" + std::to_string(v->major) + "." +
          std::to_string(v->minor) + "." + std::to_string(v->patch);
 }

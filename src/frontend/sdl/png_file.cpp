@@ -1,17 +1,23 @@
 #include "frontend/sdl/png_file.hpp"
 
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/sdl/image_library.hpp"
 #include "platform/core/temporary_file.hpp"
 
 namespace bake {
 
 bool writePngFile(SDL_Surface* picture, const std::string& path, std::string& error) {
+  std::string libraryError;
+  const ImageLibrary* image = ImageLibrary::get(libraryError);
+  if (!image) {
+    error = "cannot write \"" + path + "\": " + libraryError;
+    return false;
+  }
   // A new file of its own beside `path`, never one reached through a link planted there.
   const TemporaryFile temporary = createTemporaryBeside(path, ".tmp-");
   if (temporary.fd < 0) {
@@ -35,8 +41,8 @@ bool writePngFile(SDL_Surface* picture, const std::string& path, std::string& er
     return false;
   }
   // The stream is closed here, not by the encoder, so that a failed close (a full disk) counts.
-  const bool encoded = IMG_SavePNG_RW(picture, out, 0) == 0;
-  if (!encoded) error = "cannot write \"" + path + "\": " + IMG_GetError();
+  const bool encoded = image->SavePNG_RW(picture, out, 0) == 0;
+  if (!encoded) error = "cannot write \"" + path + "\": " + SDL_GetError();
   const bool closed = SDL_RWclose(out) == 0;
   if (encoded && !closed) error = "cannot write \"" + path + "\": " + SDL_GetError();
   if (!encoded || !closed) {

@@ -14,8 +14,8 @@
 #include <utility>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include "frontend/sdl/image_library.hpp"
 #include "frontend/sdl/mixer_audio.hpp"
 #include "frontend/sdl/picture_workers.hpp"
 #include "frontend/sdl/scene_drawer.hpp"
@@ -48,11 +48,17 @@ void nameWindowClass() {
 void setWindowIcon(SDL_Window* window, Log& log) {
   constexpr int kIconSize = 128;
   const std::string_view svg = windowIconSvg();
+  std::string error;
+  const ImageLibrary* image = ImageLibrary::get(error);
+  if (!image) {
+    log.info("no window icon: " + error);
+    return;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SurfacePtr icon(rw ? IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize) : nullptr);
+  SurfacePtr icon(rw ? image->LoadSizedSVG_RW(rw, kIconSize, kIconSize) : nullptr);
   if (rw) SDL_RWclose(rw);
   if (!icon) {
-    log.info(std::string("no window icon: ") + IMG_GetError());
+    log.info(std::string("no window icon: ") + SDL_GetError());
     return;
   }
   SDL_SetWindowIcon(window, icon.get());

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <system_error>
+#include <utility>
 
 #include "platform/content/json_text.hpp"
 #include "platform/core/fields.hpp"
@@ -93,10 +95,35 @@ Vec2 readSize(Fields& f) {
   return size;
 }
 
-bool onDisk(const fs::path& folder, const std::string& file) {
-  std::error_code ec;
-  return fs::is_regular_file(folder / file, ec);
-}
+// Which files a catalogue's folder holds. The folder is listed once, at the first question,
+// rather than each file looked up on its own: one listing of the sprites' folder costs a fraction
+// of the two hundred and more lookups it replaces on every launch. The listing gives each entry's
+// kind; a link is followed, as a lookup would. A name in a subfolder is looked up on its own.
+class FilesOnDisk {
+ public:
+  explicit FilesOnDisk(fs::path folder) : folder_(std::move(folder)) {}
+
+  bool has(const std::string& file) {
+    std::error_code ec;
+    if (file.find('/') != std::string::npos) return fs::is_regular_file(folder_ / file, ec);
+    if (!listed_) list();
+    return files_.contains(file);
+  }
+
+ private:
+  void list() {
+    listed_ = true;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code kindError;
+      if (it->is_regular_file(kindError)) files_.insert(it->path().filename().string());
+    }
+  }
+
+  fs::path folder_;
+  bool listed_ = false;
+  std::set<std::string> files_;
+};
 
 void rejectUnread(const Fields& f) {
   const auto unread = f.unread();
@@ -122,6 +149,7 @@ std::vector<std::string> loadSpriteCatalog(const fs::path& spriteFolder, SpriteC
             [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
 
   std::map<std::string, std::string> firstIn;  // sprite name -> the file that gave it
+  FilesOnDisk pictures(spriteFolder);
   for (const fs::path& file : files) {
     Problems report(problems, file.string());
     const auto doc = readCatalogue(file, report);
@@ -152,7 +180,7 @@ std::vector<std::string> loadSpriteCatalog(const fs::path& spriteFolder, SpriteC
         rejectUnread(f);
         // An entry whose picture is missing stays in the catalogue, so sizes and layout stay
         // right; the front end draws nothing for it.
-        if (!onDisk(spriteFolder, info.file))
+        if (!pictures.has(info.file))
           report.add(f.pointerOf("file"), "no such file \"" + info.file + "\" in " + out.folder);
         firstIn.emplace(info.name, fs::path(file).filename().string());
         out.add(std::move(info));
@@ -173,6 +201,7 @@ std::vector<std::string> loadSoundCatalog(const fs::path& soundFolder, SoundCata
   if (!doc) return problems;
   const nlohmann::json* clips = entriesOf(*doc, "clips", "clips", report);
   if (!clips) return problems;
+  FilesOnDisk clipFiles(soundFolder);
   for (auto it = clips->begin(); it != clips->end(); ++it) {
     const std::string pointer = "/clips/" + jsonPointerEscape(it.key());
     try {
@@ -187,7 +216,7 @@ std::vector<std::string> loadSoundCatalog(const fs::path& soundFolder, SoundCata
         f.fail("seconds", "expected the clip's length in seconds (above 0)");
       info.seconds = seconds->get<double>();
       rejectUnread(f);
-      if (!onDisk(soundFolder, info.file))
+      if (!clipFiles.has(info.file))
         report.add(f.pointerOf("file"), "no such file \"" + info.file + "\" in " + out.folder);
       out.add(std::move(info));
     } catch (const SceneFileError& e) {

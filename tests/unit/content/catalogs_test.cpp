@@ -109,6 +109,34 @@ TEST(SpriteCatalogFiles, ProblemsNameTheFileAndTheEntry) {
   }
 }
 
+// The sprites' folder is listed once rather than each picture looked up: what counts as a picture
+// on disk stays what a lookup gives.
+TEST(SpriteCatalogFiles, PicturesOnDiskAreThoseALookupFinds) {
+  TempFolder dir;
+  writeFile(dir / "plain.svg", "<svg/>");
+  writeFile(dir / "sub" / "deep.svg", "<svg/>");
+  fs::create_directories(dir / "folder.svg");
+  fs::create_symlink(dir / "plain.svg", dir / "link.svg");
+  fs::create_symlink(dir / "gone.svg", dir / "dangling.svg");
+  writeFile(dir / "catalog" / "1.json", R"({"sprites": {
+      "plain": {"file": "plain.svg", "size": [1, 1]},
+      "deep": {"file": "sub/deep.svg", "size": [1, 1]},
+      "shallow": {"file": "sub/none.svg", "size": [1, 1]},
+      "folder": {"file": "folder.svg", "size": [1, 1]},
+      "link": {"file": "link.svg", "size": [1, 1]},
+      "dangling": {"file": "dangling.svg", "size": [1, 1]},
+      "case": {"file": "PLAIN.svg", "size": [1, 1]}}})");
+  SpriteCatalog catalog;
+  const std::string in = "\" in " + dir.path().string();
+  const std::string file = (dir / "catalog" / "1.json").string() + ": /sprites/";
+  EXPECT_THAT(loadSpriteCatalog(dir.path(), catalog),
+              UnorderedElementsAre(file + "case/file: no such file \"PLAIN.svg" + in,
+                                   file + "dangling/file: no such file \"dangling.svg" + in,
+                                   file + "folder/file: no such file \"folder.svg" + in,
+                                   file + "shallow/file: no such file \"sub/none.svg" + in));
+  EXPECT_EQ(catalog.all().size(), 7u);
+}
+
 TEST(SpriteCatalogFiles, MissingCatalogueFolderIsReported) {
   TempFolder dir;
   SpriteCatalog catalog;
