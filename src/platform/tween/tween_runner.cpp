@@ -2,6 +2,7 @@
 // driven axes of its object, and runs completion steps.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/tween/tween.hpp"
@@ -30,11 +31,18 @@ Vec3 amountOf(const Axes& a) {
   return {a.x.value_or(0.0f), a.y.value_or(0.0f), a.z.value_or(0.0f)};
 }
 
-// `base` with the axes named in `to` taken from `value`.
-Vec3 withDriven(Vec3 base, const Axes& to, Vec3 value) {
-  if (to.x) base.x = value.x;
-  if (to.y) base.y = value.y;
-  if (to.z) base.z = value.z;
+constexpr std::uint8_t kDrivesX = 1, kDrivesY = 2, kDrivesZ = 4;
+
+std::uint8_t axesNamed(const Axes& to) {
+  return static_cast<std::uint8_t>((to.x ? kDrivesX : 0) | (to.y ? kDrivesY : 0) |
+                                   (to.z ? kDrivesZ : 0));
+}
+
+// `base` with the axes named in `driven` taken from `value`.
+Vec3 withDriven(Vec3 base, std::uint8_t driven, Vec3 value) {
+  if (driven & kDrivesX) base.x = value.x;
+  if (driven & kDrivesY) base.y = value.y;
+  if (driven & kDrivesZ) base.z = value.z;
   return base;
 }
 
@@ -60,16 +68,16 @@ void writeValue(Tween& t, Vec3 value) {
   GameObject& o = *t.object;
   switch (t.kind) {
     case TweenKind::Move:
-      o.setPosition(withDriven(o.position(), t.to, value));
+      o.setPosition(withDriven(o.position(), t.driven, value));
       break;
     case TweenKind::MoveLocal:
-      o.setLocalPosition(withDriven(o.localPosition(), t.to, value));
+      o.setLocalPosition(withDriven(o.localPosition(), t.driven, value));
       break;
     case TweenKind::Scale:
-      o.setLocalScale(withDriven(o.localScale(), t.to, value));
+      o.setLocalScale(withDriven(o.localScale(), t.driven, value));
       break;
     case TweenKind::Rotate:
-      if (t.to.z) o.setRotation(value.z);
+      if (t.driven & kDrivesZ) o.setRotation(value.z);
       break;
     case TweenKind::Punch:
       break;
@@ -111,6 +119,7 @@ TweenRef TweenRunner::add(GameObject& object, TweenKind kind, Axes to) {
   t->object = &object;
   t->kind = kind;
   t->to = to;
+  t->driven = axesNamed(to);
   t->createdFrame = object.engine().time().frame;
   if (kind == TweenKind::Punch) punches_.push_back(t.get());
   tweens_.push_back(std::move(t));
@@ -265,7 +274,7 @@ void TweenRunner::begin(Tween& t) {
   } else {
     t.from = readValue(t);
     const Axes to = t.kind == TweenKind::Rotate ? Axes{std::nullopt, std::nullopt, t.to.z} : t.to;
-    t.target = withDriven(t.from, to, amountOf(to));
+    t.target = withDriven(t.from, axesNamed(to), amountOf(to));
   }
   if (t.speed) {
     float distance = 0.0f;
