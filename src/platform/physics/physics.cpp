@@ -302,15 +302,18 @@ Physics::Lanes Physics::dealIntoLanes() {
   // A count of the boxes in each lane, then the boxes dealt out in sweep order, so that every
   // lane is sorted along the sweep as the whole list is.
   laneStart_.assign(lanes.count + 1, 0);
-  for (const SweepBox& box : sweep_)
-    for (std::uint32_t l = lanes.of(box.acrossLo), last = lanes.of(box.acrossHi); l <= last; ++l)
-      ++laneStart_[l + 1];
+  laneSpans_.clear();
+  for (const SweepBox& box : sweep_) {
+    const LaneSpan span{lanes.of(box.acrossLo), lanes.of(box.acrossHi)};
+    laneSpans_.push_back(span);
+    for (std::uint32_t l = span.first; l <= span.last; ++l) ++laneStart_[l + 1];
+  }
   for (std::uint32_t l = 0; l < lanes.count; ++l) laneStart_[l + 1] += laneStart_[l];
   laneFill_.assign(laneStart_.begin(), laneStart_.end() - 1);
   laneBoxes_.resize(laneStart_.back());
-  for (const SweepBox& box : sweep_)
-    for (std::uint32_t l = lanes.of(box.acrossLo), last = lanes.of(box.acrossHi); l <= last; ++l)
-      laneBoxes_[laneFill_[l]++] = box;
+  for (std::size_t k = 0; k < sweep_.size(); ++k)
+    for (std::uint32_t l = laneSpans_[k].first; l <= laneSpans_[k].last; ++l)
+      laneBoxes_[laneFill_[l]++] = sweep_[k];
   return lanes;
 }
 

@@ -110,6 +110,10 @@ class Physics : public System {
   };
   // Deals the sorted sweep_ into lanes (laneBoxes_, lane l from laneStart_[l]).
   Lanes dealIntoLanes();
+  struct LaneSpan {
+    std::uint32_t first, last;  // the lanes a box reaches
+  };
+  std::vector<LaneSpan> laneSpans_;  // by place in sweep_
   std::vector<std::uint32_t> laneStart_, laneFill_;
   std::vector<SweepBox> laneBoxes_;
   // Last frame's sweep: its boxes in order and those left out (by place in the live list), the
