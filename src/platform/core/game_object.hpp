@@ -65,7 +65,7 @@ class alignas(64) GameObject {
   // Components. Adding one calls awake (and onEnable when the object is active) at once.
   template <class T, class... Args>
   T& add(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    auto c = Component::make<T>(std::forward<Args>(args)...);
     T& ref = *c;
     addComponent(std::move(c));
     return ref;
