@@ -113,10 +113,16 @@ class TweenRunner : public System {
   void retire(Tween& t);
   void removeFinished();
 
-  std::vector<std::unique_ptr<Tween>> tweens_;  // in the order they were made
-  std::vector<Tween*> punches_;                 // the punches among them, in the same order
-  bool retired_ = false;                        // some tween was retired since the last clean-up
-  bool calm_ = false;  // calm mode, as the engine's play options say this late phase
+  // A place for a new tween: the one a tween last left (still in the cache) or a new one.
+  Tween* place();
+
+  // The tweens live in blocks that never move; a finished tween's place goes back to `free_`.
+  std::vector<std::unique_ptr<Tween[]>> blocks_;
+  std::vector<Tween*> free_;
+  std::vector<Tween*> tweens_;   // in the order they were made
+  std::vector<Tween*> punches_;  // the punches among them, in the same order
+  bool retired_ = false;         // some tween was retired since the last clean-up
+  bool calm_ = false;            // calm mode, as the engine's play options say this late phase
 };
 
 // Moves in world coordinates; the Vec2 forms keep z.
