@@ -8,8 +8,8 @@
 
 namespace bake {
 
-// One row per curve family (in, out, in-out), as the curves' names read.
-// One byte, so that a running tween's state fits one cache line.
+// One row per curve family (in, out, in-out), as the curves' names read. One byte, so that what a
+// frame reads of a running tween fits one cache line.
 // clang-format off
 enum class Ease : std::uint8_t {
   Linear,

@@ -10,7 +10,6 @@
 // bound to their object, and die with it or with the scene.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
