@@ -17,7 +17,7 @@ class ComponentRegistry {
 
   template <class T>
   void add(const std::string& name) {
-    factories_[name] = [] { return std::make_unique<T>(); };
+    factories_[name] = [] { return Component::make<T>(); };
   }
   void add(const std::string& name, Factory f) { factories_[name] = std::move(f); }
   bool has(const std::string& name) const { return factories_.count(name) > 0; }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "platform/core/routine.hpp"
 
@@ -82,6 +85,17 @@ class Component {
   // so a subclass that adds an update is run again. Asked once, when the component is attached.
   virtual bool runsEachFrame() const { return true; }
 
+  // Makes a component of type T that knows whether T has an update of its own (T, or a class
+  // between it and Component, overrides update), so that the frame loop calls no empty update.
+  // GameObject::add and the component registry make them so; a component made any other way is
+  // called every frame as if it had one.
+  template <class T, class... Args>
+  static std::unique_ptr<T> make(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<Component&>(*c).ownUpdate_ = hasOwnUpdate<T>();
+    return c;
+  }
+
   // Runs a routine owned by this component (see routine.hpp).
   void startRoutine(Routine routine);
   void stopRoutines();
@@ -101,6 +115,15 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
   bool eachFrame_ = true;       // runsEachFrame(), as it said when attached
+  bool ownUpdate_ = true;       // its class overrides update (see make)
+
+  template <class T>
+  static constexpr bool hasOwnUpdate() {
+    if constexpr (requires { &T::update; })
+      return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+    else
+      return true;  // an update T hides: its own
+  }
 };
 
 // Step tables: a behaviour lists its public steps once and dispatches through them.

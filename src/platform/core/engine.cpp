@@ -175,10 +175,13 @@ void Engine::startAndUpdate() {
   // has changed since the last frame's list.
   if (frameListAt_ != scene_->changes()) {
     frameComponents_.clear();
+    updating_.clear();
     scene_->forEachActive([&](GameObject& o) {
       for (auto& c : o.components())
-        if (c->eachFrame_ && c->enabled_ && !c->removed_ && c->awoken_)
+        if (c->eachFrame_ && c->enabled_ && !c->removed_ && c->awoken_) {
           frameComponents_.push_back(c.get());
+          if (c->ownUpdate_) updating_.push_back(c.get());
+        }
     });
     frameListAt_ = scene_->changes();
     startsPending_ = true;
@@ -195,15 +198,16 @@ void Engine::startAndUpdate() {
     startsPending_ = std::any_of(frameComponents_.begin(), frameComponents_.end(),
                                  [](const Component* c) { return !c->started_; });
   }
+  // Only the components whose class has an update of its own: the others' would do nothing.
   // Every component of the list was active and enabled when it was made; while the scene has not
   // changed since, that still holds, and the walk up each object's parents can be skipped.
-  const std::size_t count = frameComponents_.size();
+  const std::size_t count = updating_.size();
   for (std::size_t i = 0; i < count; ++i) {
     // The components and their objects lie all over the heap: ask for them a few turns ahead,
     // so that a scene larger than the cache does not wait for each one in turn.
-    if (i + 8 < count) prefetch(frameComponents_[i + 8]);
-    if (i + 4 < count) prefetch(frameComponents_[i + 4]->object_);
-    Component* c = frameComponents_[i];
+    if (i + 8 < count) prefetch(updating_[i + 8]);
+    if (i + 4 < count) prefetch(updating_[i + 4]->object_);
+    Component* c = updating_[i];
     if (c->started_ && (scene_->changes() == frameListAt_ || c->isActiveAndEnabled()))
       guard([&] { c->update(); });
   }

@@ -230,7 +230,8 @@ class Engine {
   std::uint64_t timedOrder_ = 0;
   std::vector<RoutineSlot> routines_;
   std::vector<Component*> frameComponents_;
-  std::uint64_t frameListAt_ = 0;  // the scene's changes() the list was made at
+  std::vector<Component*> updating_;  // those of frameComponents_ with an update of their own
+  std::uint64_t frameListAt_ = 0;     // the scene's changes() the list was made at
   // Some component of the list was not started when the last start pass ended. While the list
   // stands, nothing on it can become ready to start without changing the scene, so the pass is
   // needed again only then.

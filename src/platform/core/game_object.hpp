@@ -21,7 +21,8 @@ class MissingObject : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class GameObject {
+// An object starts a cache line, so that what a frame reads of it (see the fields) is one line.
+class alignas(64) GameObject {
  public:
   GameObject(Scene& scene, std::string name);
   ~GameObject();
@@ -64,7 +65,7 @@ class GameObject {
   // Components. Adding one calls awake (and onEnable when the object is active) at once.
   template <class T, class... Args>
   T& add(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    auto c = Component::make<T>(std::forward<Args>(args)...);
     T& ref = *c;
     addComponent(std::move(c));
     return ref;
@@ -128,8 +129,8 @@ class GameObject {
   friend class Component;
   void propagateActive(bool wasActive);
 
-  // What every frame reads (the walk up the parents, the transform, the components) comes first,
-  // together in as few cache lines as it fits; the names come last.
+  // What every frame reads (the walk up the parents, the transform, the components' list) comes
+  // first, within the object's first 64 bytes; the names come last.
   GameObject* parent_ = nullptr;
   Scene* scene_;
   bool active_ = true;

@@ -223,12 +223,23 @@ void Physics::candidatePairs(const std::vector<BoxCollider*>& live,
   sweepOrder_.clear();
   for (const SweepBox& box : sweep_) sweepOrder_.push_back(box.index);
   oddBefore_ = odd;
-  for (std::size_t a = 0; a < sweep_.size(); ++a) {
-    const SweepBox& p = sweep_[a];
-    for (std::size_t b = a + 1; b < sweep_.size() && sweep_[b].lo <= p.hi; ++b) {
-      const SweepBox& q = sweep_[b];
-      if (p.acrossHi < q.acrossLo || q.acrossHi < p.acrossLo) continue;
-      if (wanted(p.index, q.index)) add(p.index, q.index);
+  // Each box meets those after it whose low edge is not past its high one. Swept along a world
+  // that is wide across, a box would meet every box of its row: so the boxes are dealt, in sweep
+  // order, into lanes across the sweep about two boxes wide, and each lane is swept alone. A pair
+  // is taken in the lane where their overlap across begins, which both boxes reach, so it is
+  // found once, and the pairs are those of one sweep over all the boxes.
+  const Lanes lanes = dealIntoLanes();
+  for (std::uint32_t l = 0; l < lanes.count; ++l) {
+    const SweepBox* run = (lanes.count == 1 ? sweep_.data() : laneBoxes_.data()) + laneStart_[l];
+    const std::size_t size = laneStart_[l + 1] - laneStart_[l];
+    for (std::size_t a = 0; a < size; ++a) {
+      const SweepBox& p = run[a];
+      for (std::size_t b = a + 1; b < size && run[b].lo <= p.hi; ++b) {
+        const SweepBox& q = run[b];
+        if (p.acrossHi < q.acrossLo || q.acrossHi < p.acrossLo) continue;
+        if (lanes.count > 1 && lanes.of(std::max(p.acrossLo, q.acrossLo)) != l) continue;
+        if (wanted(p.index, q.index)) add(p.index, q.index);
+      }
     }
   }
   for (std::size_t k = 0; k < odd.size(); ++k) {
@@ -240,8 +251,70 @@ void Physics::candidatePairs(const std::vector<BoxCollider*>& live,
       if (!apart && wanted(i, j)) add(i, j);
     }
   }
-  // The pairs in the order a walk over every pair in scene order meets them.
-  std::sort(pairs_.begin(), pairs_.end());
+  // The pairs in the order a walk over every pair in scene order meets them: dealt out by their
+  // first box (counted, as the lanes are: a sort of the whole list would grow faster than the
+  // scene), then the few pairs of each box put in order.
+  pairStart_.assign(live.size() + 1, 0);
+  for (const auto& pair : pairs_) ++pairStart_[pair.first + 1];
+  for (std::size_t i = 0; i < live.size(); ++i) pairStart_[i + 1] += pairStart_[i];
+  dealtPairs_.resize(pairs_.size());
+  for (const auto& pair : pairs_) dealtPairs_[pairStart_[pair.first]++] = pair;
+  pairs_.swap(dealtPairs_);
+  // Each box's pairs now end where the next box's begin.
+  for (std::size_t i = 0, from = 0; i < live.size(); from = pairStart_[i++])
+    std::sort(pairs_.begin() + static_cast<std::ptrdiff_t>(from),
+              pairs_.begin() + static_cast<std::ptrdiff_t>(pairStart_[i]));
+}
+
+std::uint32_t Physics::Lanes::of(float across) const {
+  const float f = (across - origin) * scale;
+  if (!(f > 0.0f)) return 0;
+  if (!(f < static_cast<float>(count))) return count - 1;
+  return static_cast<std::uint32_t>(f);
+}
+
+Physics::Lanes Physics::dealIntoLanes() {
+  // Lanes pay for themselves only with enough boxes; one lane is the plain sweep.
+  constexpr std::size_t kFewest = 32;
+  constexpr double kBoxesWide = 2.0;
+  constexpr std::uint32_t kMost = 64;
+  Lanes lanes;
+  if (sweep_.size() >= kFewest) {
+    float lo = sweep_.front().acrossLo, hi = sweep_.front().acrossHi;
+    double extents = 0.0;
+    for (const SweepBox& box : sweep_) {
+      lo = std::min(lo, box.acrossLo);
+      hi = std::max(hi, box.acrossHi);
+      extents += double{box.acrossHi} - box.acrossLo;
+    }
+    const double span = double{hi} - lo;
+    const double width = kBoxesWide * extents / static_cast<double>(sweep_.size());
+    if (width > 0.0 && span > width) {
+      lanes.count = static_cast<std::uint32_t>(std::min(span / width + 1.0, double{kMost}));
+      lanes.origin = lo;
+      lanes.scale = static_cast<float>(lanes.count / span);
+    }
+  }
+  if (lanes.count == 1) {
+    laneStart_.assign({0, static_cast<std::uint32_t>(sweep_.size())});
+    return lanes;
+  }
+  // A count of the boxes in each lane, then the boxes dealt out in sweep order, so that every
+  // lane is sorted along the sweep as the whole list is.
+  laneStart_.assign(lanes.count + 1, 0);
+  laneSpans_.clear();
+  for (const SweepBox& box : sweep_) {
+    const LaneSpan span{lanes.of(box.acrossLo), lanes.of(box.acrossHi)};
+    laneSpans_.push_back(span);
+    for (std::uint32_t l = span.first; l <= span.last; ++l) ++laneStart_[l + 1];
+  }
+  for (std::uint32_t l = 0; l < lanes.count; ++l) laneStart_[l + 1] += laneStart_[l];
+  laneFill_.assign(laneStart_.begin(), laneStart_.end() - 1);
+  laneBoxes_.resize(laneStart_.back());
+  for (std::size_t k = 0; k < sweep_.size(); ++k)
+    for (std::uint32_t l = laneSpans_[k].first; l <= laneSpans_[k].last; ++l)
+      laneBoxes_[laneFill_[l]++] = sweep_[k];
+  return lanes;
 }
 
 void Physics::physicsPhase(Engine& engine) {

@@ -100,12 +100,29 @@ class Physics : public System {
     std::uint32_t index;       // into the live list
   };
   std::vector<SweepBox> sweep_;
+  // Lanes across the sweep, of equal width from `origin` on; a box lies in every lane its
+  // extent across reaches.
+  struct Lanes {
+    float origin = 0.0f;
+    float scale = 0.0f;  // lanes per unit across
+    std::uint32_t count = 1;
+    std::uint32_t of(float across) const;  // the lane a place across falls in
+  };
+  // Deals the sorted sweep_ into lanes (laneBoxes_, lane l from laneStart_[l]).
+  Lanes dealIntoLanes();
+  struct LaneSpan {
+    std::uint32_t first, last;  // the lanes a box reaches
+  };
+  std::vector<LaneSpan> laneSpans_;  // by place in sweep_
+  std::vector<std::uint32_t> laneStart_, laneFill_;
+  std::vector<SweepBox> laneBoxes_;
   // Last frame's sweep: its boxes in order and those left out (by place in the live list), the
   // axis and the live list it was made from.
   std::vector<std::uint32_t> sweepOrder_, oddBefore_;
   bool sweptAlongY_ = false;
   std::uint64_t sweptList_ = 0;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_, dealtPairs_;
+  std::vector<std::uint32_t> pairStart_;
   std::vector<BoxCollider*> frameColliders_;
   std::vector<Contact> touching_, previous_, ended_, exiting_, current_;
   ObjectPairTable touchingAt_;  // this frame's touching pairs of objects: their place in touching_

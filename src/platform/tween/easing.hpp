@@ -2,14 +2,16 @@
 // and code name them as "in-quad", "out-expo", "in-out-bounce", "linear" and so on.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace bake {
 
-// One row per curve family (in, out, in-out), as the curves' names read.
+// One row per curve family (in, out, in-out), as the curves' names read. One byte, so that what a
+// frame reads of a running tween fits one cache line.
 // clang-format off
-enum class Ease {
+enum class Ease : std::uint8_t {
   Linear,
   InQuad, OutQuad, InOutQuad,
   InCubic, OutCubic, InOutCubic,

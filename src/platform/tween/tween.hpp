@@ -21,46 +21,48 @@
 
 namespace bake {
 
-enum class LoopKind { None, Loop, PingPong };
+enum class LoopKind : std::uint8_t { None, Loop, PingPong };
 std::optional<LoopKind> loopKindFromName(std::string_view name);  // "none", "loop", "ping-pong"
 
-enum class TweenKind { Move, MoveLocal, Scale, Rotate, Punch };
+enum class TweenKind : std::uint8_t { Move, MoveLocal, Scale, Rotate, Punch };
 
 // Which axes a tween drives; an axis left empty keeps its value.
 struct Axes {
   std::optional<float> x, y, z;
 };
 
-struct Tween {
+// A tween starts a cache line, and what every frame reads of a running move, scale or turn fits
+// in that one line; its settings as made, its completion and the punch's state come after.
+struct alignas(64) Tween {
   GameObject* object = nullptr;
   TweenKind kind = TweenKind::Move;
-  // Running state read on every pass over the tweens, kept beside the object and kind.
+  Ease curve = Ease::OutExpo;
+  LoopKind loop = LoopKind::None;
   bool started = false;  // the delay is over and the start value has been read
   bool paused = false;
   bool finished = false;
-  Axes to;  // target (rotate: z only; punch: the amount on each axis)
+  bool forward = true;  // ping-pong direction
+  // The axes `to` names (bit 0 x, 1 y, 2 z), set with it.
+  std::uint8_t driven = 0;
+  // The engine frame the tween was made in; its clock starts in the frame after it.
+  std::uint64_t createdFrame = 0;
+  float elapsed = 0.0f;  // seconds since creation (delay included), paused time excluded
+  // Seconds into the current run; loops and ping-pong legs start it again.
+  float legTime = 0.0f;
   float delay = 0.0f;
   float duration = 1.0f;
+  Vec3 from;    // start value (rotation in from.z)
+  Vec3 target;  // full target, filled from `to` and the start value
+
+  Axes to;  // target (rotate: z only; punch: the amount on each axis)
   std::optional<float> speed;
-  Ease curve = Ease::OutExpo;
-  LoopKind loop = LoopKind::None;
   Component* completeTarget = nullptr;
   std::string completeStep;
-
-  // Running state.
-  float elapsed = 0.0f;  // seconds since creation (delay included), paused time excluded
-  Vec3 from;             // start value (rotation in from.z)
-  Vec3 target;           // full target, filled from `to` and the start value
-  bool forward = true;   // ping-pong direction
-  Vec3 punchApplied;     // the punch offset currently added to the position
+  Vec3 punchApplied;  // the punch offset currently added to the position
   // The position without the punch, and the position as the punch last left it: an axis that
   // still reads what the punch wrote keeps its exact base, so the shake ends where it began.
   Vec3 punchBase;
   Vec3 punchWritten;
-  // The engine frame the tween was made in; its clock starts in the frame after it.
-  std::uint64_t createdFrame = 0;
-  // Seconds into the current run; loops and ping-pong legs start it again.
-  float legTime = 0.0f;
 };
 
 // A handle to a tween just made, for chaining its settings. Valid until the next late phase.
@@ -110,10 +112,16 @@ class TweenRunner : public System {
   void retire(Tween& t);
   void removeFinished();
 
-  std::vector<std::unique_ptr<Tween>> tweens_;  // in the order they were made
-  std::vector<Tween*> punches_;                 // the punches among them, in the same order
-  bool retired_ = false;                        // some tween was retired since the last clean-up
-  bool calm_ = false;  // calm mode, as the engine's play options say this late phase
+  // A place for a new tween: the one a tween last left (still in the cache) or a new one.
+  Tween* place();
+
+  // The tweens live in blocks that never move; a finished tween's place goes back to `free_`.
+  std::vector<std::unique_ptr<Tween[]>> blocks_;
+  std::vector<Tween*> free_;
+  std::vector<Tween*> tweens_;   // in the order they were made
+  std::vector<Tween*> punches_;  // the punches among them, in the same order
+  bool retired_ = false;         // some tween was retired since the last clean-up
+  bool calm_ = false;            // calm mode, as the engine's play options say this late phase
 };
 
 // Moves in world coordinates; the Vec2 forms keep z.

@@ -2,6 +2,7 @@
 // driven axes of its object, and runs completion steps.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/tween/tween.hpp"
@@ -30,11 +31,18 @@ Vec3 amountOf(const Axes& a) {
   return {a.x.value_or(0.0f), a.y.value_or(0.0f), a.z.value_or(0.0f)};
 }
 
-// `base` with the axes named in `to` taken from `value`.
-Vec3 withDriven(Vec3 base, const Axes& to, Vec3 value) {
-  if (to.x) base.x = value.x;
-  if (to.y) base.y = value.y;
-  if (to.z) base.z = value.z;
+constexpr std::uint8_t kDrivesX = 1, kDrivesY = 2, kDrivesZ = 4;
+
+std::uint8_t axesNamed(const Axes& to) {
+  return static_cast<std::uint8_t>((to.x ? kDrivesX : 0) | (to.y ? kDrivesY : 0) |
+                                   (to.z ? kDrivesZ : 0));
+}
+
+// `base` with the axes named in `driven` taken from `value`.
+Vec3 withDriven(Vec3 base, std::uint8_t driven, Vec3 value) {
+  if (driven & kDrivesX) base.x = value.x;
+  if (driven & kDrivesY) base.y = value.y;
+  if (driven & kDrivesZ) base.z = value.z;
   return base;
 }
 
@@ -60,16 +68,16 @@ void writeValue(Tween& t, Vec3 value) {
   GameObject& o = *t.object;
   switch (t.kind) {
     case TweenKind::Move:
-      o.setPosition(withDriven(o.position(), t.to, value));
+      o.setPosition(withDriven(o.position(), t.driven, value));
       break;
     case TweenKind::MoveLocal:
-      o.setLocalPosition(withDriven(o.localPosition(), t.to, value));
+      o.setLocalPosition(withDriven(o.localPosition(), t.driven, value));
       break;
     case TweenKind::Scale:
-      o.setLocalScale(withDriven(o.localScale(), t.to, value));
+      o.setLocalScale(withDriven(o.localScale(), t.driven, value));
       break;
     case TweenKind::Rotate:
-      if (t.to.z) o.setRotation(value.z);
+      if (t.driven & kDrivesZ) o.setRotation(value.z);
       break;
     case TweenKind::Punch:
       break;
@@ -106,15 +114,29 @@ void TweenRunner::retire(Tween& t) {
   retired_ = true;
 }
 
+Tween* TweenRunner::place() {
+  if (free_.empty()) {
+    // Blocks grow with the number of tweens, and are pushed so the first place is used first.
+    const std::size_t size = std::max<std::size_t>(16, tweens_.size() / 2);
+    blocks_.push_back(std::make_unique<Tween[]>(size));
+    for (std::size_t i = size; i-- > 0;) free_.push_back(&blocks_.back()[i]);
+  }
+  Tween* t = free_.back();
+  free_.pop_back();
+  *t = Tween{};
+  return t;
+}
+
 TweenRef TweenRunner::add(GameObject& object, TweenKind kind, Axes to) {
-  auto t = std::make_unique<Tween>();
+  Tween* t = place();
   t->object = &object;
   t->kind = kind;
   t->to = to;
+  t->driven = axesNamed(to);
   t->createdFrame = object.engine().time().frame;
-  if (kind == TweenKind::Punch) punches_.push_back(t.get());
-  tweens_.push_back(std::move(t));
-  return TweenRef(tweens_.back().get());
+  if (kind == TweenKind::Punch) punches_.push_back(t);
+  tweens_.push_back(t);
+  return TweenRef(t);
 }
 
 void TweenRunner::pause(const GameObject& object) {
@@ -146,21 +168,19 @@ void TweenRunner::stopOf(const GameObject& object, bool movesOnly) {
 }
 
 bool TweenRunner::hasTweens(const GameObject& object) const {
-  return std::any_of(tweens_.begin(), tweens_.end(), [&](const std::unique_ptr<Tween>& t) {
-    return t->object == &object && !t->finished;
-  });
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [&](const Tween* t) { return t->object == &object && !t->finished; });
 }
 
 std::size_t TweenRunner::count() const {
   return static_cast<std::size_t>(
-      std::count_if(tweens_.begin(), tweens_.end(),
-                    [](const std::unique_ptr<Tween>& t) { return !t->finished; }));
+      std::count_if(tweens_.begin(), tweens_.end(), [](const Tween* t) { return !t->finished; }));
 }
 
 std::vector<const Tween*> TweenRunner::tweensOf(const GameObject& object) const {
   std::vector<const Tween*> out;
   for (const auto& t : tweens_)
-    if (t->object == &object && !t->finished) out.push_back(t.get());
+    if (t->object == &object && !t->finished) out.push_back(t);
   return out;
 }
 
@@ -199,7 +219,7 @@ void TweenRunner::latePhase(Engine& engine) {
   calm_ = calmMode(engine);
   for (std::size_t i = 0; i < n; ++i) {
     // Ahead of time, the tweens and the objects they move (see Engine::startAndUpdate).
-    if (i + 8 < n) prefetch(tweens_[i + 8].get());
+    if (i + 8 < n) prefetch(tweens_[i + 8]);
     if (i + 4 < n) prefetch(tweens_[i + 4]->object);
     Tween& t = *tweens_[i];
     if (t.kind != TweenKind::Punch && runs(t)) advance(engine, t);
@@ -265,7 +285,7 @@ void TweenRunner::begin(Tween& t) {
   } else {
     t.from = readValue(t);
     const Axes to = t.kind == TweenKind::Rotate ? Axes{std::nullopt, std::nullopt, t.to.z} : t.to;
-    t.target = withDriven(t.from, to, amountOf(to));
+    t.target = withDriven(t.from, axesNamed(to), amountOf(to));
   }
   if (t.speed) {
     float distance = 0.0f;
@@ -311,7 +331,11 @@ void TweenRunner::removeFinished() {
   if (!retired_) return;
   retired_ = false;
   std::erase_if(punches_, [](const Tween* t) { return t->finished; });
-  std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->finished; });
+  std::erase_if(tweens_, [this](Tween* t) {
+    if (!t->finished) return false;
+    free_.push_back(t);
+    return true;
+  });
 }
 
 }  // namespace bake

@@ -8,6 +8,55 @@
 namespace bake::test {
 namespace {
 
+// Kinds of component for the update list below: one with a start and no update of its own, one
+// that gets its update from a class between it and Component, and one whose update is private.
+class StartsOnly : public Component {
+ public:
+  explicit StartsOnly(std::vector<std::string>* log) : log_(log) {}
+  std::string_view typeName() const override { return "StartsOnly"; }
+  void start() override { log_->push_back("starts-only:start"); }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+class InheritsUpdate : public Recorder {
+ public:
+  using Recorder::Recorder;
+};
+
+class PrivateUpdate : public Component {
+ public:
+  explicit PrivateUpdate(std::vector<std::string>* log) : log_(log) {}
+  std::string_view typeName() const override { return "PrivateUpdate"; }
+
+ private:
+  void update() override { log_->push_back("private:update"); }
+  std::vector<std::string>* log_;
+};
+
+// The frame calls update only on components whose class has one of its own; every other hook
+// still runs, and the updates keep scene order, however the components were made.
+TEST(Lifecycle, EveryComponentWithAnUpdateIsUpdatedInSceneOrder) {
+  Engine e;
+  std::vector<std::string> log;
+  auto& a = e.scene().create("a");
+  a.add<StartsOnly>(&log);
+  a.add<InheritsUpdate>(&log, "inherits").onUpdate = [&] { log.push_back("inherits:update"); };
+  auto& b = e.scene().create("b");
+  b.add<PrivateUpdate>(&log);
+  b.add<StartsOnly>(&log);
+  // Made without Component::make: updated as before.
+  auto& plain = static_cast<Recorder&>(b.addComponent(std::make_unique<Recorder>(&log, "plain")));
+  plain.onUpdate = [&] { log.push_back("plain:update"); };
+  log.clear();
+  frames(e, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"starts-only:start", "inherits:start",
+                                           "starts-only:start", "plain:start", "inherits:update",
+                                           "private:update", "plain:update",  // first frame
+                                           "inherits:update", "private:update", "plain:update"}));
+}
+
 TEST(Lifecycle, HooksRunInOrderAcrossFrames) {
   Engine e;
   std::vector<std::string> log;

@@ -167,6 +167,34 @@ TEST(BroadPhase, CrowdThatOnlyMovesGivesTheExhaustiveContactsInOrder) {
   });
 }
 
+// A wide field of boxes, far wider than a box in both directions, with long bars that reach
+// across many boxes' widths: the sweep deals such a field into lanes across it, and a pair must
+// be found however the two boxes lie over the lanes (in one, across a border, a bar over many).
+TEST(BroadPhase, WideFieldWithLongBarsGivesTheExhaustiveContactsInOrder) {
+  World w;
+  Random r(11);
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 160; ++i) {
+    auto& o = w.e.scene().create("f" + std::to_string(i));
+    o.setPosition({r.range(-8.0f, 8.0f), r.range(-8.0f, 8.0f), 0.0f});
+    o.setLocalRotation(i % 4 == 0 ? r.range(-90.0f, 90.0f) : 0.0f);
+    auto& c = o.add<BoxCollider>();
+    const bool bar = i % 23 == 0;
+    c.setSize({bar ? 9.0f : r.range(0.2f, 1.2f), bar ? 0.3f : r.range(0.2f, 1.2f), 0.2f});
+    c.isTrigger = r.value() < 0.5f;
+    o.add<EventLog>(&w.events);
+    objects.push_back(&o);
+  }
+  playCrowd(w, [&](int) {
+    for (GameObject* o : objects) {
+      const Vec3 p = o->localPosition();
+      if (r.value() < 0.3f)
+        o->setLocalPosition({p.x + r.range(-0.2f, 0.2f), p.y + r.range(-0.2f, 0.2f), p.z});
+      if (r.value() < 0.05f) o->rotate(r.range(-40.0f, 40.0f));
+    }
+  });
+}
+
 // New contacts come in scene order, which the physics must follow as the hierarchy changes:
 // reparenting, and colliders on objects that become active.
 TEST(BroadPhase, NewContactsFollowTheHierarchyAsItChanges) {
