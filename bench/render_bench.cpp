@@ -209,7 +209,8 @@ struct MomentResult {
   int level = 0;
   busy::Moment moment;
   std::size_t copies = 0;
-  double oursMs = 0.0, bareMs = 0.0;        // medians of the frames
+  std::size_t differingPixels = 0;    // the frame with hidden rows left out against it drawn whole
+  double oursMs = 0.0, bareMs = 0.0;  // medians of the frames
   double oursCpuMs = 0.0, bareCpuMs = 0.0;  // medians of handing the copies to SDL
 };
 
@@ -222,6 +223,21 @@ MomentResult measureMoment(bake::Engine& engine, int frames) {
     drawer.draw();
     finishFrame(r);
   }
+  // The window leaves out the rows of a copy that opaque copies after it hide: the same frame
+  // drawn whole and so must be the same pixels.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  std::vector<Uint32> whole(static_cast<std::size_t>(w) * h), leftOut(whole.size());
+  drawer.draw();
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), w * 4);
+  finishFrame(r);
+  drawer.setLeaveOutHidden(true);
+  drawer.draw();
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, leftOut.data(), w * 4);
+  finishFrame(r);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i) differing += whole[i] != leftOut[i];
+  out.differingPixels = differing;
   std::vector<bake::DrawCall> calls;
   drawer.recordCalls(&calls);
   drawer.draw();
@@ -287,9 +303,10 @@ bool busiestMoments(int frames, const std::string& jsonPath) {
     std::printf(
         "level %d busiest moment: \"%s\" at %.2f s, %d things, %zu copies: front end %.3f ms, "
         "bare SDL %.3f ms, ratio %.3f (target at most 1.10); handing the copies to SDL: %.3f ms "
-        "against %.3f ms\n",
+        "against %.3f ms; pixels that differ with hidden rows left out: %zu\n",
         level, m.scene.c_str(), static_cast<double>(m.frame) / 60.0, m.things, res.copies,
-        res.oursMs, res.bareMs, res.oursMs / res.bareMs, res.oursCpuMs, res.bareCpuMs);
+        res.oursMs, res.bareMs, res.oursMs / res.bareMs, res.oursCpuMs, res.bareCpuMs,
+        res.differingPixels);
     results.push_back(res);
   }
   if (jsonPath.empty()) return true;

@@ -46,24 +46,34 @@ bool anyVisiblePixel(SDL_Surface* s) {
   return visible;
 }
 
-// Whether every pixel of a 32-bit surface is fully opaque.
-bool everyPixelOpaque(SDL_Surface* s) {
+// The longest run of rows of a 32-bit surface whose pixels are all fully opaque, [top, bottom).
+struct OpaqueRows {
+  int top = 0, bottom = 0;
+};
+OpaqueRows opaqueRowsOf(SDL_Surface* s) {
   const Uint32 alphaMask = s->format->Amask;
-  if (alphaMask == 0) return true;
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
+  if (alphaMask == 0) return {0, s->h};
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {};
+  OpaqueRows best;
+  int runTop = 0;
+  for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                       static_cast<std::ptrdiff_t>(y) * s->pitch);
+    bool opaque = true;
     for (int x = 0; x < s->w; ++x) {
       if ((row[x] & alphaMask) != alphaMask) {
         opaque = false;
         break;
       }
     }
+    if (!opaque) {
+      runTop = y + 1;
+      continue;
+    }
+    if (y + 1 - runTop > best.bottom - best.top) best = {runTop, y + 1};
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  return opaque;
+  return best;
 }
 
 TexturePtr textureOf(SDL_Renderer* renderer, SDL_Surface* surface, SDL_ScaleMode scale) {
@@ -208,17 +218,23 @@ Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool pre
         "sprite picture \"" + entry.path + "\": no texture (" + SDL_GetError() + ")");
     return placeholder();
   }
+  const OpaqueRows rows = opaqueRowsOf(surface.get());
   Sized sized{side,        std::move(texture),
               surface->w,  surface->h,
-              preview,     everyPixelOpaque(surface.get()),
+              preview,     rows.bottom - rows.top == surface->h,
+              rows.top,    rows.bottom,
               sceneSerial_};
-  Picture p{sized.texture.get(), sized.width, sized.height, false, sized.opaque};
+  const Picture p = pictureOf(sized);
   textureBytes_ += bytesOf(sized.width, sized.height);
   auto at = std::lower_bound(entry.sizes.begin(), entry.sizes.end(), side,
                              [](const Sized& e, int s) { return e.side < s; });
   entry.sizes.insert(at, std::move(sized));
   if (!preview) madeFullSize(entry, side);
   return p;
+}
+
+Picture PictureCache::pictureOf(const Sized& s) {
+  return {s.texture.get(), s.width, s.height, false, s.opaque, s.opaqueTop, s.opaqueBottom};
 }
 
 void PictureCache::madeFullSize(Entry& entry, int side) {
@@ -327,7 +343,10 @@ void PictureCache::replacePreview(Entry& entry, int side, SurfacePtr full) {
   s->width = full->w;
   s->height = full->h;
   s->preview = false;
-  s->opaque = everyPixelOpaque(full.get());
+  const OpaqueRows rows = opaqueRowsOf(full.get());
+  s->opaque = rows.bottom - rows.top == full->h;
+  s->opaqueTop = rows.top;
+  s->opaqueBottom = rows.bottom;
   madeFullSize(entry, side);
 }
 
@@ -346,7 +365,7 @@ Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, 
   if (Sized* s = servingRaster(entry.sizes, need)) {
     s->lastScene = sceneSerial_;
     if (s->preview) ++previewsThisFrame_;
-    return {s->texture.get(), s->width, s->height, false, s->opaque};
+    return pictureOf(*s);
   }
   if (background_) return fromBackground(entry, *info, rasterSize(need));
   return rasterise(entry, *info, rasterSize(need));

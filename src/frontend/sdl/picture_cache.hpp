@@ -47,6 +47,9 @@ struct Picture {
   // Every pixel fully opaque: drawn without blending when not faded (cheaper per pixel in a
   // software OpenGL driver, the same pixels).
   bool opaque = false;
+  // The longest run of texture rows [opaqueTop, opaqueBottom) whose pixels are all fully opaque
+  // (empty when equal): what the picture hides of whatever is drawn under it.
+  int opaqueTop = 0, opaqueBottom = 0;
 };
 
 // Rasterises SVG text into a box of width x height pixels (the picture keeps its own aspect
@@ -122,6 +125,7 @@ class PictureCache : private EngineObserver {
     int width = 0, height = 0;
     bool preview = false;
     bool opaque = false;
+    int opaqueTop = 0, opaqueBottom = 0;
     std::uint64_t lastScene = 0;  // the scene (load serial) that last drew it
   };
   struct Entry {
@@ -160,6 +164,7 @@ class PictureCache : private EngineObserver {
   void evictOverBudget(bool olderScenesToo);
   Picture rasterise(Entry& entry, const SpriteInfo& info, int side);
   Picture store(Entry& entry, int side, SurfacePtr surface, bool preview);
+  static Picture pictureOf(const Sized& s);
   void markBroken(Entry& entry, const std::string& problem);
   bool continueUpgrade(Upgrade& u);  // true when finished
   void finishUpgrade(Upgrade& u);

@@ -9,6 +9,7 @@
 #include "frontend/sdl/sdl_handles.hpp"
 #include "frontend/sdl/text_cache.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/render/covered_rows.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/scene_draw.hpp"
 
@@ -38,7 +39,13 @@ class SceneDrawer : private SceneDrawHooks {
 
   // Progressive pictures (the window): rasterising keeps to a time budget each frame, and large
   // pictures show a preview until their full size is ready. Off by default (screenshots).
+  // The window's frames also leave out the rows of a copy that opaque copies drawn after it
+  // hide, and copy the opaque rows of a picture without blending (the same pixels, with a clip
+  // on whole rows, which the OpenGL renderer applies exactly; the software renderer of the
+  // screenshots moves a scaled copy's pixels when it clips, so it draws every copy whole).
   void setProgressive(bool on);
+  // Whether hidden rows are left out (on with progressive pictures); the benchmarks compare.
+  void setLeaveOutHidden(bool on) { holdCopies_ = on; }
   static constexpr double kFirstFrameBudgetMs = 8.0;
   static constexpr double kFrameBudgetMs = 6.0;
 
@@ -60,8 +67,17 @@ class SceneDrawer : private SceneDrawHooks {
   void text(const ScreenPlace& place, Color color) override;
   void particle(const SpriteCatalog* catalog, const SpriteInfo* info, bool plain,
                 const ScreenPlace& place, Color color) override;
+  // `opaque`: the texture rows of the picture that are opaque all across (empty: none known).
   void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle,
-            SDL_RendererFlip flip);
+            SDL_RendererFlip flip, RowSpan opaque = {});
+  // The window's frame: the copies held back until the whole frame is known.
+  struct Held {
+    DrawCall call;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    RowSpan own;  // screen rows this copy paints opaque
+  };
+  void drawHeld();
+  void issue(const Held& h, RowSpan clip, bool blend);
 
   // SDL_ttf stays initialised while the text cache holds fonts (members go in reverse order).
   struct TtfUse {
@@ -82,6 +98,10 @@ class SceneDrawer : private SceneDrawHooks {
   Picture sprite_;               // the picture of the sprite being drawn
   SDL_Texture* text_ = nullptr;  // the text measured last
   bool firstFrame_ = true;
+  bool holdCopies_ = false;
+  std::vector<Held> held_;
+  std::vector<RowSpan> heldRows_, heldCovers_;
+  std::vector<std::vector<RowSpan>> shownRows_;
   int drawn_ = 0;
 };
 
