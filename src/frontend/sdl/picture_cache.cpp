@@ -501,6 +501,16 @@ void PictureCache::onScene(const std::string& name) {
   if (!source || !catalog) return;
   PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine_->screenSize()};
   PictureWorkers* background = background_.get();
+  // The workers are about to hand over up to kInFlightBytes of the new scene's pixels, which stay
+  // in memory until they are uploaded. Room is made for them now out of the textures the new
+  // scene's file does not show, so that the two together keep to the budget: at a switch both
+  // scenes' textures and the new scene's pixels on their way were the window's peak of memory.
+  if (textureBudget_ > 0 && textureBytes_ + kInFlightBytes > textureBudget_) {
+    std::unordered_set<std::string> shown;
+    for (const PlannedPicture& p : planOf(source->fileOf(name), in))
+      shown.insert(keyOf(p.sprite, p.side));
+    makeRoom(shown, kInFlightBytes);
+  }
   std::unordered_set<std::string> held;  // full-size textures there already
   for (const auto& [sprite, entry] : entries_)
     for (const Sized& s : entry.sizes)
@@ -608,6 +618,29 @@ void PictureCache::evictOverBudget(bool olderScenesToo) {
   });
   for (const Candidate& c : candidates) {
     if (textureBytes_ <= textureBudget_ && !(olderScenesToo && c.lastScene < previous)) break;
+    std::erase_if(c.entry->sizes, [&](const Sized& s) { return s.side == c.side && !s.preview; });
+    textureBytes_ -= c.bytes;
+  }
+}
+
+void PictureCache::makeRoom(const std::unordered_set<std::string>& shown, std::size_t room) {
+  const std::size_t limit = textureBudget_ > room ? textureBudget_ - room : 0;
+  struct Candidate {
+    std::uint64_t lastScene;
+    std::size_t bytes;
+    Entry* entry;
+    int side;
+  };
+  std::vector<Candidate> candidates;
+  for (auto& [name, entry] : entries_)
+    for (const Sized& s : entry.sizes)
+      if (!s.preview && shown.count(keyOf(name, s.side)) == 0)
+        candidates.push_back({s.lastScene, bytesOf(s.width, s.height), &entry, s.side});
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.lastScene != b.lastScene ? a.lastScene < b.lastScene : a.bytes > b.bytes;
+  });
+  for (const Candidate& c : candidates) {
+    if (textureBytes_ <= limit) break;
     std::erase_if(c.entry->sizes, [&](const Sized& s) { return s.side == c.side && !s.preview; });
     textureBytes_ -= c.bytes;
   }

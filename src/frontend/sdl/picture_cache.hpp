@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "frontend/sdl/sdl_handles.hpp"
@@ -162,6 +163,9 @@ class PictureCache : private EngineObserver {
   Picture preview(Entry& entry, int side, int w, int h);
   void collectFinished();
   void evictOverBudget(bool olderScenesToo);
+  // Lets go of full-size textures whose key ("sprite@side") is not in `shown`, the scenes drawn
+  // longest ago first and the largest first, until `room` bytes are left under the budget.
+  void makeRoom(const std::unordered_set<std::string>& shown, std::size_t room);
   Picture rasterise(Entry& entry, const SpriteInfo& info, int side);
   Picture store(Entry& entry, int side, SurfacePtr surface, bool preview);
   static Picture pictureOf(const Sized& s);
