@@ -56,7 +56,16 @@ SceneDrawer::~SceneDrawer() = default;
 
 void SceneDrawer::setProgressive(bool on) {
   pictures_.setProgressive(on);
-  holdCopies_ = on;
+  setLeaveOutHidden(on);
+}
+
+void SceneDrawer::setLeaveOutHidden(bool on) {
+  // SDL's software renderer recomputes a scaled copy's source for the part a clip leaves, which
+  // can move its pixels: it draws every copy whole.
+  SDL_RendererInfo info{};
+  const bool software =
+      SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  holdCopies_ = on && !software;
 }
 
 void SceneDrawer::draw() {
@@ -86,6 +95,7 @@ void SceneDrawer::drawHeld() {
     heldCovers_.push_back(acrossScreen ? h.own : RowSpan{});
   }
   visibleRows(heldRows_, heldCovers_, rows, shownRows_);
+  hiddenCopies_ = 0;
   for (std::size_t i = 0; i < held_.size(); ++i) {
     const Held& h = held_[i];
     const std::vector<RowSpan>& shown = shownRows_[i];
@@ -93,6 +103,7 @@ void SceneDrawer::drawHeld() {
     const bool clipped =
         !(shown.size() == 1 && shown[0].top == whole.top && shown[0].bottom == whole.bottom);
     const bool blends = h.blend == SDL_BLENDMODE_BLEND;
+    if (clipped) ++hiddenCopies_;
     if (!clipped && (!blends || h.own.empty())) {
       issue(h, {}, blends);
       continue;

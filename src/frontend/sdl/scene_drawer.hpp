@@ -40,12 +40,15 @@ class SceneDrawer : private SceneDrawHooks {
   // Progressive pictures (the window): rasterising keeps to a time budget each frame, and large
   // pictures show a preview until their full size is ready. Off by default (screenshots).
   // The window's frames also leave out the rows of a copy that opaque copies drawn after it
-  // hide, and copy the opaque rows of a picture without blending (the same pixels, with a clip
-  // on whole rows, which the OpenGL renderer applies exactly; the software renderer of the
-  // screenshots moves a scaled copy's pixels when it clips, so it draws every copy whole).
+  // hide, and copy the opaque rows of a picture without blending: the same pixels, with a clip
+  // on whole rows, which an OpenGL renderer applies exactly.
   void setProgressive(bool on);
-  // Whether hidden rows are left out (on with progressive pictures); the benchmarks compare.
-  void setLeaveOutHidden(bool on) { holdCopies_ = on; }
+  // Whether hidden rows are left out (on with progressive pictures; never with SDL's software
+  // renderer); the tests and benchmarks compare.
+  void setLeaveOutHidden(bool on);
+  bool leavesOutHidden() const { return holdCopies_; }
+  // Copies of the last draw() clipped or left out because what was drawn after them hides them.
+  int hiddenCopies() const { return hiddenCopies_; }
   static constexpr double kFirstFrameBudgetMs = 8.0;
   static constexpr double kFrameBudgetMs = 6.0;
 
@@ -99,6 +102,7 @@ class SceneDrawer : private SceneDrawHooks {
   SDL_Texture* text_ = nullptr;  // the text measured last
   bool firstFrame_ = true;
   bool holdCopies_ = false;
+  int hiddenCopies_ = 0;
   std::vector<Held> held_;
   std::vector<RowSpan> heldRows_, heldCovers_;
   std::vector<std::vector<RowSpan>> shownRows_;

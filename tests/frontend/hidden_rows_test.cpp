@@ -1,0 +1,73 @@
+// The window leaves out the rows of a copy that opaque pictures drawn after it hide, and copies
+// a picture's opaque rows without blending. Drawn both ways by the window's renderer (OpenGL on
+// SDL's offscreen driver), the game's scenes must be the same pixels.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frontend/frontend_support.hpp"
+#include "frontend/sdl/scene_drawer.hpp"
+#include "support/test_player.hpp"
+
+namespace bake::test {
+namespace {
+
+struct WindowRenderer {
+  WindowRenderer() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    window = SDL_CreateWindow("hidden rows", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+  }
+  ~WindowRenderer() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  std::vector<Uint32> frame(SceneDrawer& drawer) const {
+    std::vector<Uint32> pixels(1280 * 720);
+    drawer.draw();
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 1280 * 4);
+    SDL_RenderPresent(renderer);
+    return pixels;
+  }
+  TestVideo video;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+TEST(HiddenRows, LeavingThemOutChangesNoPixelOfTheGamesScenes) {
+  WindowRenderer w;
+  ASSERT_TRUE(w.renderer) << SDL_GetError();
+  struct Case {
+    const char* scene;
+    double seconds;
+  };
+  // The cutting board under its loading panel and after it, the menu, the counter with a
+  // customer, the party.
+  const Case cases[] = {{"donutcutting", 0.2},
+                        {"donutcutting", 3.6},
+                        {"mainmenu", 6.0},
+                        {"cashcounter", 6.0},
+                        {"finalscene", 0.5}};
+  int hidden = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    TestPlayer p;
+    ASSERT_TRUE(p.load(c.scene));
+    p.wait(c.seconds);
+    SceneDrawer drawer(w.renderer, p.engine());
+    drawer.setLeaveOutHidden(true);
+    if (!drawer.leavesOutHidden()) GTEST_SKIP() << "a software renderer draws every copy whole";
+    const std::vector<Uint32> leftOut = w.frame(drawer);
+    hidden += drawer.hiddenCopies();
+    drawer.setLeaveOutHidden(false);
+    const std::vector<Uint32> whole = w.frame(drawer);
+    long differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differing += whole[i] != leftOut[i];
+    EXPECT_EQ(differing, 0);
+  }
+  EXPECT_GT(hidden, 0);  // some rows were left out
+}
+
+}  // namespace
+}  // namespace bake::test
