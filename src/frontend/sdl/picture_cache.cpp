@@ -24,6 +24,9 @@ constexpr int kMinPreviewDivisor = 4;
 constexpr int kMaxPreviewDivisor = 8;
 constexpr double kPreviewMs = 3.0;
 constexpr int kMinBandRows = 16;
+// A picture larger than the screen keeps only the part the screen shows when that is at most
+// this share of it.
+constexpr double kKeepPartBelow = 0.8;
 // The most pixel bytes of a loading scene's pictures the workers hand over unasked.
 constexpr std::size_t kInFlightBytes = std::size_t{8} << 20;
 
@@ -188,6 +191,7 @@ void PictureCache::measured(Entry& e, double ns, double pixels) {
 }
 
 void PictureCache::beginFrame(double budgetMs) {
+  retired_.clear();
   frameStartMs_ = nowMs();
   budgetMs_ = budgetMs;
   previewsThisFrame_ = 0;
@@ -208,8 +212,24 @@ void PictureCache::beginFrame(double budgetMs) {
   }
 }
 
-Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool preview) {
-  TexturePtr texture = textureOf(renderer_, surface.get(), SDL_ScaleModeLinear);
+Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool preview,
+                            const Rect* visible) {
+  SDL_Rect part = partToKeep(entry, surface->w, surface->h, preview ? nullptr : visible);
+  // A part is uploaded from the whole picture's pixels in place.
+  SurfacePtr view;
+  SDL_Surface* pixels = surface.get();
+  if (part.w != surface->w || part.h != surface->h) {
+    view.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(surface->pixels) +
+            static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
+            static_cast<std::ptrdiff_t>(part.x) * surface->format->BytesPerPixel,
+        part.w, part.h, surface->format->BitsPerPixel, surface->pitch, surface->format->format));
+    if (view)
+      pixels = view.get();
+    else
+      part = {0, 0, surface->w, surface->h};
+  }
+  TexturePtr texture = textureOf(renderer_, pixels, SDL_ScaleModeLinear);
   if (!texture) {
     // The renderer refused the texture (too large, out of memory): not the picture's fault, so
     // it is not marked broken; this frame shows the placeholder.
@@ -218,12 +238,21 @@ Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool pre
         "sprite picture \"" + entry.path + "\": no texture (" + SDL_GetError() + ")");
     return placeholder();
   }
-  const OpaqueRows rows = opaqueRowsOf(surface.get());
-  Sized sized{side,        std::move(texture),
-              surface->w,  surface->h,
-              preview,     rows.bottom - rows.top == surface->h,
-              rows.top,    rows.bottom,
-              sceneSerial_};
+  const OpaqueRows rows = opaqueRowsOf(pixels);
+  Sized sized;
+  sized.side = side;
+  sized.texture = std::move(texture);
+  sized.width = part.w;
+  sized.height = part.h;
+  sized.partX = part.x;
+  sized.partY = part.y;
+  sized.fullWidth = surface->w;
+  sized.fullHeight = surface->h;
+  sized.preview = preview;
+  sized.opaque = rows.bottom - rows.top == part.h;
+  sized.opaqueTop = rows.top;
+  sized.opaqueBottom = rows.bottom;
+  sized.lastScene = sceneSerial_;
   const Picture p = pictureOf(sized);
   textureBytes_ += bytesOf(sized.width, sized.height);
   auto at = std::lower_bound(entry.sizes.begin(), entry.sizes.end(), side,
@@ -234,7 +263,27 @@ Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool pre
 }
 
 Picture PictureCache::pictureOf(const Sized& s) {
-  return {s.texture.get(), s.width, s.height, false, s.opaque, s.opaqueTop, s.opaqueBottom};
+  return {s.texture.get(), s.fullWidth, s.fullHeight, {s.partX, s.partY, s.width, s.height},
+          false,           s.opaque,    s.opaqueTop,  s.opaqueBottom};
+}
+
+SDL_Rect PictureCache::partToKeep(const Entry& entry, int width, int height,
+                                  const Rect* visible) const {
+  const SDL_Rect whole{0, 0, width, height};
+  if (!keepVisibleParts_ || entry.moves || !visible) return whole;
+  // Two texels beyond what the screen shows, for the filtering at the screen's edges.
+  constexpr int kMargin = 2;
+  const int left = std::max(0, static_cast<int>(std::floor(visible->x * width)) - kMargin);
+  const int right =
+      std::min(width, static_cast<int>(std::ceil((visible->x + visible->w) * width)) + kMargin);
+  const int top = std::max(0, static_cast<int>(std::floor(visible->y * height)) - kMargin);
+  const int bottom =
+      std::min(height, static_cast<int>(std::ceil((visible->y + visible->h) * height)) + kMargin);
+  if (right <= left || bottom <= top) return whole;
+  // A part is kept only where it saves much: most pictures are shown whole.
+  const double kept = static_cast<double>(right - left) * (bottom - top);
+  if (kept > kKeepPartBelow * width * height) return whole;
+  return {left, top, right - left, bottom - top};
 }
 
 void PictureCache::madeFullSize(Entry& entry, int side) {
@@ -248,7 +297,8 @@ void PictureCache::madeFullSize(Entry& entry, int side) {
   evictOverBudget(false);
 }
 
-Picture PictureCache::rasterise(Entry& entry, const SpriteInfo& info, int side) {
+Picture PictureCache::rasterise(Entry& entry, const SpriteInfo& info, int side,
+                                const Rect* visible) {
   int w = 0, h = 0;
   rasterBox(info.size, side, w, h);
   const double fullMs = costNs(entry, static_cast<double>(w) * h) / 1e6;
@@ -268,7 +318,7 @@ Picture PictureCache::rasterise(Entry& entry, const SpriteInfo& info, int side) 
   }
   measured(entry, (nowMs() - start) * 1e6, static_cast<double>(surface->w) * surface->h);
   if (preview) ++previewsThisFrame_;
-  const Picture p = store(entry, side, std::move(surface), preview);
+  const Picture p = store(entry, side, std::move(surface), preview, visible);
   if (preview && !p.placeholder) {
     Upgrade u;
     u.entry = &entry;
@@ -342,6 +392,9 @@ void PictureCache::replacePreview(Entry& entry, int side, SurfacePtr full) {
   s->texture = std::move(texture);
   s->width = full->w;
   s->height = full->h;
+  s->partX = s->partY = 0;
+  s->fullWidth = full->w;
+  s->fullHeight = full->h;
   s->preview = false;
   const OpaqueRows rows = opaqueRowsOf(full.get());
   s->opaque = rows.bottom - rows.top == full->h;
@@ -351,7 +404,7 @@ void PictureCache::replacePreview(Entry& entry, int side, SurfacePtr full) {
 }
 
 Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, float pixelWidth,
-                          float pixelHeight) {
+                          float pixelHeight, const Rect* visible) {
   if (!info) return placeholder();
   Entry& entry = entries_[info->name];
   if (!entry.read) {
@@ -363,12 +416,24 @@ Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, 
 
   const float need = rasterNeed(pixelWidth, pixelHeight);
   if (Sized* s = servingRaster(entry.sizes, need)) {
-    s->lastScene = sceneSerial_;
-    if (s->preview) ++previewsThisFrame_;
-    return pictureOf(*s);
+    const SDL_Rect part = partToKeep(entry, s->fullWidth, s->fullHeight, visible);
+    const bool holds = s->preview || (s->partX <= part.x && s->partY <= part.y &&
+                                      s->partX + s->width >= part.x + part.w &&
+                                      s->partY + s->height >= part.y + part.h);
+    if (holds) {
+      s->lastScene = sceneSerial_;
+      if (s->preview) ++previewsThisFrame_;
+      return pictureOf(*s);
+    }
+    // The picture moved where its kept part does not reach: from now on it is kept whole. The
+    // texture may be in this frame's copies still, so it goes at the next frame.
+    entry.moves = true;
+    textureBytes_ -= bytesOf(s->width, s->height);
+    retired_.push_back(std::move(s->texture));
+    entry.sizes.erase(entry.sizes.begin() + (s - entry.sizes.data()));
   }
-  if (background_) return fromBackground(entry, *info, rasterSize(need));
-  return rasterise(entry, *info, rasterSize(need));
+  if (background_) return fromBackground(entry, *info, rasterSize(need), visible);
+  return rasterise(entry, *info, rasterSize(need), visible);
 }
 
 void PictureCache::startBackground(int threads, const std::filesystem::path& cacheFolder) {
@@ -377,6 +442,7 @@ void PictureCache::startBackground(int threads, const std::filesystem::path& cac
 
 void PictureCache::startInWindow(std::unique_ptr<PictureWorkers> workers) {
   adoptBackground(std::move(workers));
+  keepVisibleParts_ = true;
   setTextureBudget(kWindowTextureBudget);
 }
 
@@ -539,7 +605,8 @@ void PictureCache::onScene(const std::string& name) {
       true);
 }
 
-Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int side) {
+Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int side,
+                                     const Rect* visible) {
   PictureWorkers::Request r;
   r.key = keyOf(info.name, side);
   r.path = entry.path;
@@ -551,7 +618,7 @@ Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int s
   const double perPixel = entry.nsPerPixel > 0.0 ? entry.nsPerPixel : nsPerPixel_;
   if (background_->waitFor(key, waitUntilMs_, 1e6 / perPixel)) {
     if (std::optional<PictureWorkers::Result> done = background_->take(key)) {
-      if (done->surface) return store(entry, side, std::move(done->surface), false);
+      if (done->surface) return store(entry, side, std::move(done->surface), false, visible);
       markBroken(entry, done->error);
       return placeholder();
     }
@@ -663,7 +730,11 @@ Picture PictureCache::placeholder() {
     }
     placeholder_ = textureOf(renderer_, s.get(), SDL_ScaleModeNearest);
   }
-  return {placeholder_.get(), kCells * kCell, kCells * kCell, true};
+  return {placeholder_.get(),
+          kCells * kCell,
+          kCells * kCell,
+          {0, 0, kCells * kCell, kCells * kCell},
+          true};
 }
 
 Picture PictureCache::white() {
@@ -674,7 +745,7 @@ Picture PictureCache::white() {
     SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
     white_ = textureOf(renderer_, s.get(), SDL_ScaleModeNearest);
   }
-  return {white_.get(), kSide, kSide, false};
+  return {white_.get(), kSide, kSide, {0, 0, kSide, kSide}, false};
 }
 
 }  // namespace bake

@@ -42,8 +42,11 @@ namespace bake {
 
 struct Picture {
   SDL_Texture* texture = nullptr;
-  int width = 0;  // texture pixels
+  int width = 0;  // pixels of the whole picture as rasterised
   int height = 0;
+  // The part of the picture the texture holds, in those pixels: the whole picture, or in the
+  // window the part a screen can show of one larger than the screen.
+  SDL_Rect part{};
   bool placeholder = false;
   // Every pixel fully opaque: drawn without blending when not faded (cheaper per pixel in a
   // software OpenGL driver, the same pixels).
@@ -68,14 +71,19 @@ class PictureCache : private EngineObserver {
 
   // The picture of catalogue entry `info` for a sprite that covers pixelWidth x pixelHeight on
   // the screen. `info` null (a name the catalogue lacks) gives the placeholder.
+  // `visible` (x from the left, y from the top, 0 to 1): the only part of the picture the sprite
+  // shows on the screen, upright; null: any part (turned, clipped or scrolled sprites).
   Picture get(const SpriteCatalog& catalog, const SpriteInfo* info, float pixelWidth,
-              float pixelHeight);
+              float pixelHeight, const Rect* visible = nullptr);
   // A magenta and white checker, drawn in place of a missing picture.
   Picture placeholder();
   // A small white square (particles without a picture).
   Picture white();
 
   void setProgressive(bool on) { progressive_ = on; }
+  // Whether a picture larger than the screen, drawn upright, keeps only the part the screen shows
+  // (on in the window). The same pixels on the screen.
+  void setKeepVisibleParts(bool on) { keepVisibleParts_ = on; }
   // Starts a frame with `budgetMs` of rasterising (progressive mode), spending it first on the
   // full sizes that previews stand in for.
   void beginFrame(double budgetMs);
@@ -123,7 +131,9 @@ class PictureCache : private EngineObserver {
   struct Sized {
     int side = 0;  // the long side this texture stands for
     TexturePtr texture;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // texture pixels
+    int partX = 0, partY = 0;   // where the texture's part starts in the whole picture
+    int fullWidth = 0, fullHeight = 0;
     bool preview = false;
     bool opaque = false;
     int opaqueTop = 0, opaqueBottom = 0;
@@ -136,6 +146,7 @@ class PictureCache : private EngineObserver {
     std::string svg;
     std::vector<Sized> sizes;  // ascending by side
     double nsPerPixel = 0.0;   // measured rasterising cost; 0 until known
+    bool moves = false;        // was once needed beyond the part kept: kept whole since
   };
   // A full-size rasterisation done band by band.
   struct Upgrade {
@@ -159,15 +170,20 @@ class PictureCache : private EngineObserver {
   void listen();
   void adoptBackground(std::unique_ptr<PictureWorkers> workers);
   void onScene(const std::string& name) override;
-  Picture fromBackground(Entry& entry, const SpriteInfo& info, int side);
+  Picture fromBackground(Entry& entry, const SpriteInfo& info, int side, const Rect* visible);
+  // The part of a picture rasterised at width x height to keep for `visible` (the whole when
+  // the window's cropping is off, the picture moves, or the part saves little).
+  SDL_Rect partToKeep(const Entry& entry, int width, int height, const Rect* visible) const;
   Picture preview(Entry& entry, int side, int w, int h);
   void collectFinished();
   void evictOverBudget(bool olderScenesToo);
   // Lets go of full-size textures whose key ("sprite@side") is not in `shown`, the scenes drawn
   // longest ago first and the largest first, until `room` bytes are left under the budget.
   void makeRoom(const std::unordered_set<std::string>& shown, std::size_t room);
-  Picture rasterise(Entry& entry, const SpriteInfo& info, int side);
-  Picture store(Entry& entry, int side, SurfacePtr surface, bool preview);
+  Picture rasterise(Entry& entry, const SpriteInfo& info, int side, const Rect* visible);
+  // `visible` (null: all of it) chooses the part kept (see partToKeep); previews are kept whole.
+  Picture store(Entry& entry, int side, SurfacePtr surface, bool preview,
+                const Rect* visible = nullptr);
   static Picture pictureOf(const Sized& s);
   void markBroken(Entry& entry, const std::string& problem);
   bool continueUpgrade(Upgrade& u);  // true when finished
@@ -193,6 +209,8 @@ class PictureCache : private EngineObserver {
   double nsPerPixel_ = 60.0;  // a first guess, refined by every rasterisation
 
   std::unique_ptr<PictureWorkers> background_;
+  bool keepVisibleParts_ = false;
+  std::vector<TexturePtr> retired_;  // replaced during a frame, let go at the next one
   bool listening_ = false;
   bool warmUpStarted_ = false;
   std::vector<Awaited> awaited_;

@@ -177,9 +177,17 @@ void SceneDrawer::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_F
   held_.push_back(h);
 }
 
+void SceneDrawer::visiblePart(const Rect* part) {
+  visible_.reset();
+  if (part) visible_ = *part;
+}
+
 bool SceneDrawer::sprite(const SpriteCatalog* catalog, const SpriteInfo* info, float pixelWidth,
                          float pixelHeight, Color color, bool& scrolls) {
-  sprite_ = info ? pictures_.get(*catalog, info, pixelWidth, pixelHeight) : pictures_.placeholder();
+  sprite_ =
+      info ? pictures_.get(*catalog, info, pixelWidth, pixelHeight, visible_ ? &*visible_ : nullptr)
+           : pictures_.placeholder();
+  visible_.reset();
   if (!sprite_.texture) return false;
   scrolls = !sprite_.placeholder;
   tint(sprite_, color);
@@ -193,8 +201,25 @@ void SceneDrawer::spritePiece(Rect s, const ScreenPlace& place, Color) {
   const int top = static_cast<int>(std::lround((1.0f - s.y - s.h) * th));
   const int bottom = static_cast<int>(std::lround((1.0f - s.y) * th));
   if (right <= left || bottom <= top) return;
-  const SDL_Rect src{left, top, right - left, bottom - top};
-  copy(sprite_.texture, &src, targetOf(place), static_cast<double>(place.degrees), flipOf(place),
+  // A texture that holds a part of the picture (the window, an upright sprite larger than the
+  // screen): what lies outside the part is off the screen, and the copy is cut to the part.
+  const SDL_Rect& part = sprite_.part;
+  const int l = std::max(left, part.x), r = std::min(right, part.x + part.w);
+  const int t = std::max(top, part.y), b = std::min(bottom, part.y + part.h);
+  if (r <= l || b <= t) return;
+  SDL_FRect target = targetOf(place);
+  if (l != left || r != right) {
+    const float k = target.w / static_cast<float>(right - left);
+    target.x += static_cast<float>(place.mirrorX ? right - r : l - left) * k;
+    target.w = static_cast<float>(r - l) * k;
+  }
+  if (t != top || b != bottom) {
+    const float k = target.h / static_cast<float>(bottom - top);
+    target.y += static_cast<float>(place.mirrorY ? bottom - b : t - top) * k;
+    target.h = static_cast<float>(b - t) * k;
+  }
+  const SDL_Rect src{l - part.x, t - part.y, r - l, b - t};
+  copy(sprite_.texture, &src, target, static_cast<double>(place.degrees), flipOf(place),
        {sprite_.opaqueTop, sprite_.opaqueBottom});
 }
 

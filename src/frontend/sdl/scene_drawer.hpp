@@ -2,6 +2,7 @@
 // of the screenshots. The renderer's output must be engine.screenSize() pixels.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ class SceneDrawer : private SceneDrawHooks {
 
  private:
   void clear(Color background) override;
+  void visiblePart(const Rect* part) override;
   bool sprite(const SpriteCatalog* catalog, const SpriteInfo* info, float pixelWidth,
               float pixelHeight, Color color, bool& scrolls) override;
   void spritePiece(Rect source, const ScreenPlace& place, Color color) override;
@@ -99,6 +101,7 @@ class SceneDrawer : private SceneDrawHooks {
   std::vector<DrawItem> items_;
   std::vector<DrawCall>* recorded_ = nullptr;
   Picture sprite_;               // the picture of the sprite being drawn
+  std::optional<Rect> visible_;  // the part of the next sprite's picture on the screen
   SDL_Texture* text_ = nullptr;  // the text measured last
   bool firstFrame_ = true;
   bool holdCopies_ = false;
