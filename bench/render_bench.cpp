@@ -209,8 +209,12 @@ struct MomentResult {
   int level = 0;
   busy::Moment moment;
   std::size_t copies = 0;
-  std::size_t differingPixels = 0;    // the frame with hidden rows left out against it drawn whole
-  double oursMs = 0.0, bareMs = 0.0;  // medians of the frames
+  // The frame drawn as the window does against it drawn whole: pixels that differ, the most one
+  // channel differs, and the picture textures each way.
+  std::size_t differingPixels = 0;
+  int worstDifference = 0;
+  std::size_t keptKib = 0, wholeKib = 0;
+  double oursMs = 0.0, bareMs = 0.0;        // medians of the frames
   double oursCpuMs = 0.0, bareCpuMs = 0.0;  // medians of handing the copies to SDL
 };
 
