@@ -1,6 +1,9 @@
-// The window leaves out the rows of a copy that opaque pictures drawn after it hide, and copies
-// a picture's opaque rows without blending. Drawn both ways by the window's renderer (OpenGL on
-// SDL's offscreen driver), the game's scenes must be the same pixels.
+// The window's ways of drawing less: it leaves out the rows of a copy that opaque pictures drawn
+// after it hide (and copies a picture's opaque rows without blending), and keeps only the part of
+// a picture larger than the screen that the screen shows. Drawn both ways by the window's
+// renderer (OpenGL on SDL's offscreen driver), the game's scenes must look the same.
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,22 +38,23 @@ struct WindowRenderer {
   SDL_Renderer* renderer = nullptr;
 };
 
+struct Case {
+  const char* scene;
+  double seconds;
+};
+// The cutting board under its loading panel and after it, the menu, the counter with a
+// customer, the party.
+const Case kCases[] = {{"donutcutting", 0.2},
+                       {"donutcutting", 3.6},
+                       {"mainmenu", 6.0},
+                       {"cashcounter", 6.0},
+                       {"finalscene", 0.5}};
+
 TEST(HiddenRows, LeavingThemOutChangesNoPixelOfTheGamesScenes) {
   WindowRenderer w;
   ASSERT_TRUE(w.renderer) << SDL_GetError();
-  struct Case {
-    const char* scene;
-    double seconds;
-  };
-  // The cutting board under its loading panel and after it, the menu, the counter with a
-  // customer, the party.
-  const Case cases[] = {{"donutcutting", 0.2},
-                        {"donutcutting", 3.6},
-                        {"mainmenu", 6.0},
-                        {"cashcounter", 6.0},
-                        {"finalscene", 0.5}};
   int hidden = 0;
-  for (const Case& c : cases) {
+  for (const Case& c : kCases) {
     SCOPED_TRACE(c.scene);
     TestPlayer p;
     ASSERT_TRUE(p.load(c.scene));
@@ -67,6 +71,32 @@ TEST(HiddenRows, LeavingThemOutChangesNoPixelOfTheGamesScenes) {
     EXPECT_EQ(differing, 0);
   }
   EXPECT_GT(hidden, 0);  // some rows were left out
+}
+
+// A picture larger than the screen keeps the part the screen shows: less memory, and the screen
+// the same but for filtering rounding at the cut (at most one step of one channel).
+TEST(VisibleParts, KeepLessOfLargePicturesAndLookTheSame) {
+  WindowRenderer w;
+  ASSERT_TRUE(w.renderer) << SDL_GetError();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.scene);
+    TestPlayer p;
+    ASSERT_TRUE(p.load(c.scene));
+    p.wait(c.seconds);
+    SceneDrawer whole(w.renderer, p.engine());
+    const std::vector<Uint32> wholeFrame = w.frame(whole);
+    SceneDrawer parts(w.renderer, p.engine());
+    parts.pictures().setKeepVisibleParts(true);
+    if (!parts.pictures().keepsVisibleParts()) GTEST_SKIP() << "a software renderer keeps all";
+    const std::vector<Uint32> partsFrame = w.frame(parts);
+    EXPECT_LT(parts.pictures().textureBytes(), whole.pictures().textureBytes());
+    int worst = 0;
+    for (std::size_t i = 0; i < wholeFrame.size(); ++i)
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((wholeFrame[i] >> shift) & 255) -
+                                         static_cast<int>((partsFrame[i] >> shift) & 255)));
+    EXPECT_LE(worst, 1);
+  }
 }
 
 }  // namespace

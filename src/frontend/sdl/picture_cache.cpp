@@ -118,6 +118,11 @@ void rasterBox(Vec2 size, int side, int& width, int& height) {
   height = aspect >= 1.0f ? std::max(1, static_cast<int>(std::lround(longSide / aspect))) : side;
 }
 
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 PictureCache::PictureCache(SDL_Renderer* renderer, Engine& engine)
     : renderer_(renderer), engine_(&engine) {}
 
@@ -442,7 +447,7 @@ void PictureCache::startBackground(int threads, const std::filesystem::path& cac
 
 void PictureCache::startInWindow(std::unique_ptr<PictureWorkers> workers) {
   adoptBackground(std::move(workers));
-  keepVisibleParts_ = true;
+  setKeepVisibleParts(true);
   setTextureBudget(kWindowTextureBudget);
 }
 

@@ -62,6 +62,9 @@ SurfacePtr rasteriseSvg(const std::string& svg, int width, int height, std::stri
 
 class PictureWorkers;
 
+// SDL's software renderer (it clips and cuts scaled copies in whole pixels of their source).
+bool isSoftwareRenderer(SDL_Renderer* renderer);
+
 class PictureCache : private EngineObserver {
  public:
   PictureCache(SDL_Renderer* renderer, Engine& engine);
@@ -82,8 +85,10 @@ class PictureCache : private EngineObserver {
 
   void setProgressive(bool on) { progressive_ = on; }
   // Whether a picture larger than the screen, drawn upright, keeps only the part the screen shows
-  // (on in the window). The same pixels on the screen.
-  void setKeepVisibleParts(bool on) { keepVisibleParts_ = on; }
+  // (on in the window; never with SDL's software renderer, whose scaled copies move by a pixel
+  // when cut). The screen looks the same: filtering rounds differently at most by one step.
+  void setKeepVisibleParts(bool on) { keepVisibleParts_ = on && !isSoftwareRenderer(renderer_); }
+  bool keepsVisibleParts() const { return keepVisibleParts_; }
   // Starts a frame with `budgetMs` of rasterising (progressive mode), spending it first on the
   // full sizes that previews stand in for.
   void beginFrame(double budgetMs);

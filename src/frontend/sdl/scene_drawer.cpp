@@ -62,10 +62,7 @@ void SceneDrawer::setProgressive(bool on) {
 void SceneDrawer::setLeaveOutHidden(bool on) {
   // SDL's software renderer recomputes a scaled copy's source for the part a clip leaves, which
   // can move its pixels: it draws every copy whole.
-  SDL_RendererInfo info{};
-  const bool software =
-      SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  holdCopies_ = on && !software;
+  holdCopies_ = on && !isSoftwareRenderer(renderer_);
 }
 
 void SceneDrawer::draw() {

@@ -13,6 +13,7 @@ namespace bake {
 struct RowSpan {
   int top = 0, bottom = 0;
   bool empty() const { return bottom <= top; }
+  friend bool operator==(RowSpan, RowSpan) = default;
 };
 
 // The screen rows in which a copy paints only opaque pixels: its picture's rows

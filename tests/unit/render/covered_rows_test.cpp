@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/render/covered_rows.hpp"
 
-namespace bake::test {
-namespace {
-
-bool operator==(RowSpan a, RowSpan b) {
-  return a.top == b.top && a.bottom == b.bottom;
-}
+namespace bake {
 void PrintTo(RowSpan s, std::ostream* os) {
   *os << "[" << s.top << ", " << s.bottom << ")";
 }
+}  // namespace bake
+
+namespace bake::test {
+namespace {
 
 struct OpaqueCase {
   const char* name;
