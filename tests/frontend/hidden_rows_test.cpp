@@ -50,18 +50,27 @@ const Case kCases[] = {{"donutcutting", 0.2},
                        {"cashcounter", 6.0},
                        {"finalscene", 0.5}};
 
-TEST(HiddenRows, LeavingThemOutChangesNoPixelOfTheGamesScenes) {
-  WindowRenderer w;
-  ASSERT_TRUE(w.renderer) << SDL_GetError();
-  int hidden = 0;
+// Plays each case's scene for its time, then hands its engine to `check`.
+template <class Check>
+void forEachCase(Check check) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.scene);
     TestPlayer p;
     ASSERT_TRUE(p.load(c.scene));
     p.wait(c.seconds);
-    SceneDrawer drawer(w.renderer, p.engine());
+    check(p.engine());
+  }
+}
+
+TEST(HiddenRows, LeavingThemOutChangesNoPixelOfTheGamesScenes) {
+  WindowRenderer w;
+  ASSERT_TRUE(w.renderer) << SDL_GetError();
+  if (isSoftwareRenderer(w.renderer)) GTEST_SKIP() << "a software renderer draws copies whole";
+  int hidden = 0;
+  forEachCase([&](Engine& engine) {
+    SceneDrawer drawer(w.renderer, engine);
     drawer.setLeaveOutHidden(true);
-    if (!drawer.leavesOutHidden()) GTEST_SKIP() << "a software renderer draws every copy whole";
+    ASSERT_TRUE(drawer.leavesOutHidden());
     const std::vector<Uint32> leftOut = w.frame(drawer);
     hidden += drawer.hiddenCopies();
     drawer.setLeaveOutHidden(false);
@@ -69,7 +78,7 @@ TEST(HiddenRows, LeavingThemOutChangesNoPixelOfTheGamesScenes) {
     long differing = 0;
     for (std::size_t i = 0; i < whole.size(); ++i) differing += whole[i] != leftOut[i];
     EXPECT_EQ(differing, 0);
-  }
+  });
   EXPECT_GT(hidden, 0);  // some rows were left out
 }
 
@@ -78,16 +87,13 @@ TEST(HiddenRows, LeavingThemOutChangesNoPixelOfTheGamesScenes) {
 TEST(VisibleParts, KeepLessOfLargePicturesAndLookTheSame) {
   WindowRenderer w;
   ASSERT_TRUE(w.renderer) << SDL_GetError();
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.scene);
-    TestPlayer p;
-    ASSERT_TRUE(p.load(c.scene));
-    p.wait(c.seconds);
-    SceneDrawer whole(w.renderer, p.engine());
+  if (isSoftwareRenderer(w.renderer)) GTEST_SKIP() << "a software renderer draws copies whole";
+  forEachCase([&](Engine& engine) {
+    SceneDrawer whole(w.renderer, engine);
     const std::vector<Uint32> wholeFrame = w.frame(whole);
-    SceneDrawer parts(w.renderer, p.engine());
+    SceneDrawer parts(w.renderer, engine);
     parts.pictures().setKeepVisibleParts(true);
-    if (!parts.pictures().keepsVisibleParts()) GTEST_SKIP() << "a software renderer keeps all";
+    ASSERT_TRUE(parts.pictures().keepsVisibleParts());
     const std::vector<Uint32> partsFrame = w.frame(parts);
     EXPECT_LT(parts.pictures().textureBytes(), whole.pictures().textureBytes());
     int worst = 0;
@@ -96,7 +102,7 @@ TEST(VisibleParts, KeepLessOfLargePicturesAndLookTheSame) {
         worst = std::max(worst, std::abs(static_cast<int>((wholeFrame[i] >> shift) & 255) -
                                          static_cast<int>((partsFrame[i] >> shift) & 255)));
     EXPECT_LE(worst, 1);
-  }
+  });
 }
 
 }  // namespace

@@ -665,6 +665,29 @@ void PictureCache::collectFinished() {
   });
 }
 
+template <class May, class Enough>
+void PictureCache::letGo(May may, Enough enough) {
+  struct Candidate {
+    std::uint64_t lastScene;
+    std::size_t bytes;
+    Entry* entry;
+    int side;
+  };
+  std::vector<Candidate> candidates;
+  for (auto& [name, entry] : entries_)
+    for (const Sized& s : entry.sizes)
+      if (!s.preview && may(name, s))
+        candidates.push_back({s.lastScene, bytesOf(s.width, s.height), &entry, s.side});
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.lastScene != b.lastScene ? a.lastScene < b.lastScene : a.bytes > b.bytes;
+  });
+  for (const Candidate& c : candidates) {
+    if (enough(c.lastScene)) break;
+    std::erase_if(c.entry->sizes, [&](const Sized& s) { return s.side == c.side && !s.preview; });
+    textureBytes_ -= c.bytes;
+  }
+}
+
 void PictureCache::evictOverBudget(bool olderScenesToo) {
   if (textureBudget_ == 0) return;
   // Pictures of the scene before the current one stay while they fit (going back is a common
@@ -674,48 +697,17 @@ void PictureCache::evictOverBudget(bool olderScenesToo) {
   const bool older = olderScenesToo && olderScenesHeld_;
   if (older) olderScenesHeld_ = false;
   if (!older && textureBytes_ <= textureBudget_) return;
-  struct Candidate {
-    std::uint64_t lastScene;
-    std::size_t bytes;
-    Entry* entry;
-    int side;
-  };
-  std::vector<Candidate> candidates;
-  for (auto& [name, entry] : entries_)
-    for (const Sized& s : entry.sizes)
-      if (!s.preview && s.lastScene < sceneSerial_)
-        candidates.push_back({s.lastScene, bytesOf(s.width, s.height), &entry, s.side});
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    return a.lastScene != b.lastScene ? a.lastScene < b.lastScene : a.bytes > b.bytes;
-  });
-  for (const Candidate& c : candidates) {
-    if (textureBytes_ <= textureBudget_ && !(olderScenesToo && c.lastScene < previous)) break;
-    std::erase_if(c.entry->sizes, [&](const Sized& s) { return s.side == c.side && !s.preview; });
-    textureBytes_ -= c.bytes;
-  }
+  letGo([&](const std::string&, const Sized& s) { return s.lastScene < sceneSerial_; },
+        [&](std::uint64_t lastScene) {
+          return textureBytes_ <= textureBudget_ && !(olderScenesToo && lastScene < previous);
+        });
 }
 
 void PictureCache::makeRoom(const std::unordered_set<std::string>& shown, std::size_t room) {
   const std::size_t limit = textureBudget_ > room ? textureBudget_ - room : 0;
-  struct Candidate {
-    std::uint64_t lastScene;
-    std::size_t bytes;
-    Entry* entry;
-    int side;
-  };
-  std::vector<Candidate> candidates;
-  for (auto& [name, entry] : entries_)
-    for (const Sized& s : entry.sizes)
-      if (!s.preview && shown.count(keyOf(name, s.side)) == 0)
-        candidates.push_back({s.lastScene, bytesOf(s.width, s.height), &entry, s.side});
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    return a.lastScene != b.lastScene ? a.lastScene < b.lastScene : a.bytes > b.bytes;
-  });
-  for (const Candidate& c : candidates) {
-    if (textureBytes_ <= limit) break;
-    std::erase_if(c.entry->sizes, [&](const Sized& s) { return s.side == c.side && !s.preview; });
-    textureBytes_ -= c.bytes;
-  }
+  letGo([&](const std::string& name,
+            const Sized& s) { return shown.count(keyOf(name, s.side)) == 0; },
+        [&](std::uint64_t) { return textureBytes_ <= limit; });
 }
 
 Picture PictureCache::placeholder() {

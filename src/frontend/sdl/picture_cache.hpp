@@ -185,6 +185,10 @@ class PictureCache : private EngineObserver {
   // Lets go of full-size textures whose key ("sprite@side") is not in `shown`, the scenes drawn
   // longest ago first and the largest first, until `room` bytes are left under the budget.
   void makeRoom(const std::unordered_set<std::string>& shown, std::size_t room);
+  // Lets go of the full-size textures `may(name, sized)` allows, the scenes drawn longest ago
+  // first and the largest first, until `enough(lastScene of the next one)`.
+  template <class May, class Enough>
+  void letGo(May may, Enough enough);
   Picture rasterise(Entry& entry, const SpriteInfo& info, int side, const Rect* visible);
   // `visible` (null: all of it) chooses the part kept (see partToKeep); previews are kept whole.
   Picture store(Entry& entry, int side, SurfacePtr surface, bool preview,
