@@ -15,11 +15,13 @@
 // workers at once, and the scene's first frame waits for them (up to kSceneWaitMs) instead of
 // showing previews; warmUp() puts every scene's pictures on disk ahead of need.
 //
-// Memory (with a budget, the window): each picture is kept in one size; a size no drawing of the
-// current scene asked for goes once the one it needs is on. The current scene's pictures and the
-// previous scene's are held, while they fit the budget (the budget is kept as pictures arrive, not
-// only between frames); older scenes' go after the current scene's first frame. Going back to the
-// scene just left finds its pictures there; others come back from the disk cache.
+// Memory (with a budget, the window): of an upright picture larger than the screen only the part
+// the screen shows is kept (see setKeepVisibleParts); each picture is kept in one size; a size no
+// drawing of the current scene asked for goes once the one it needs is on. The current scene's
+// pictures and the previous scene's are held, while they fit the budget (the budget is kept as
+// pictures arrive, not only between frames); older scenes' go after the current scene's first
+// frame. Going back to the scene just left finds its pictures there; others come back from the disk
+// cache.
 #pragma once
 
 #include <cstdint>
@@ -107,9 +109,10 @@ class PictureCache : private EngineObserver {
   // The window's set-up: its workers and kWindowTextureBudget. The window starts warmUp() once
   // its first frame is on the screen: that frame needs only the running scene's pictures.
   void startInWindow(std::unique_ptr<PictureWorkers> workers);
-  // The current scene's pictures and the previous scene's at 720p: a scene shows 8 to 20 MB of
-  // them (the whole game's are about 180 MB), two neighbouring scenes at most 32 MB.
-  static constexpr std::size_t kWindowTextureBudget = std::size_t{32} << 20;
+  // The current scene's pictures and the previous scene's at 720p: a scene shows 6 to 20 MB of
+  // them with the parts of large pictures kept (the whole game's are about 180 MB), most pairs of
+  // neighbouring scenes under 28 MB.
+  static constexpr std::size_t kWindowTextureBudget = std::size_t{28} << 20;
   // Starts `threads` workers (at least one); `cacheFolder` empty keeps nothing on disk. Call once,
   // in progressive mode.
   void startBackground(int threads, const std::filesystem::path& cacheFolder);
