@@ -110,9 +110,10 @@ class PictureCache : private EngineObserver {
   // its first frame is on the screen: that frame needs only the running scene's pictures.
   void startInWindow(std::unique_ptr<PictureWorkers> workers);
   // The current scene's pictures and the previous scene's at 720p: a scene shows 6 to 20 MB of
-  // them with the parts of large pictures kept (the whole game's are about 180 MB), most pairs of
-  // neighbouring scenes under 28 MB.
-  static constexpr std::size_t kWindowTextureBudget = std::size_t{28} << 20;
+  // them with the parts of large pictures kept (the whole game's are about 180 MB), two
+  // neighbouring scenes at most 32 MB. Less lowers the window's peak memory but makes going back
+  // to the largest scenes read their pictures from disk again.
+  static constexpr std::size_t kWindowTextureBudget = std::size_t{32} << 20;
   // Starts `threads` workers (at least one); `cacheFolder` empty keeps nothing on disk. Call once,
   // in progressive mode.
   void startBackground(int threads, const std::filesystem::path& cacheFolder);
