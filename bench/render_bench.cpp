@@ -209,6 +209,11 @@ struct MomentResult {
   int level = 0;
   busy::Moment moment;
   std::size_t copies = 0;
+  // The frame drawn as the window does against it drawn whole: pixels that differ, the most one
+  // channel differs, and the picture textures each way.
+  std::size_t differingPixels = 0;
+  int worstDifference = 0;
+  std::size_t keptKib = 0, wholeKib = 0;
   double oursMs = 0.0, bareMs = 0.0;        // medians of the frames
   double oursCpuMs = 0.0, bareCpuMs = 0.0;  // medians of handing the copies to SDL
 };
@@ -222,6 +227,41 @@ MomentResult measureMoment(bake::Engine& engine, int frames) {
     drawer.draw();
     finishFrame(r);
   }
+  // The window leaves out the rows of a copy that opaque copies after it hide, and keeps only the
+  // part of a large picture that the screen shows: the same frame drawn whole must be the same
+  // pixels.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  std::vector<Uint32> whole(static_cast<std::size_t>(w) * h), leftOut(whole.size());
+  drawer.draw();
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), w * 4);
+  finishFrame(r);
+  std::size_t keptBytes = 0;
+  {
+    // As the window draws: hidden rows left out, large pictures kept in the part on the screen.
+    bake::SceneDrawer windowLike(r, engine);
+    windowLike.setLeaveOutHidden(true);
+    windowLike.pictures().setKeepVisibleParts(true);
+    windowLike.draw();
+    finishFrame(r);
+    windowLike.draw();
+    keptBytes = windowLike.pictures().textureBytes();
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, leftOut.data(), w * 4);
+    finishFrame(r);
+  }
+  drawer.setLeaveOutHidden(true);
+  std::size_t differing = 0;
+  int worst = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    differing += whole[i] != leftOut[i];
+    for (int sh = 0; sh < 32; sh += 8)
+      worst = std::max(worst, std::abs(static_cast<int>((whole[i] >> sh) & 255) -
+                                       static_cast<int>((leftOut[i] >> sh) & 255)));
+  }
+  out.worstDifference = worst;
+  out.differingPixels = differing;
+  out.keptKib = keptBytes / 1024;
+  out.wholeKib = drawer.pictures().textureBytes() / 1024;
   std::vector<bake::DrawCall> calls;
   drawer.recordCalls(&calls);
   drawer.draw();
@@ -287,9 +327,11 @@ bool busiestMoments(int frames, const std::string& jsonPath) {
     std::printf(
         "level %d busiest moment: \"%s\" at %.2f s, %d things, %zu copies: front end %.3f ms, "
         "bare SDL %.3f ms, ratio %.3f (target at most 1.10); handing the copies to SDL: %.3f ms "
-        "against %.3f ms\n",
+        "against %.3f ms; drawn as the window does: %zu pixels differ (at most by %d), pictures "
+        "%zu KiB against %zu KiB\n",
         level, m.scene.c_str(), static_cast<double>(m.frame) / 60.0, m.things, res.copies,
-        res.oursMs, res.bareMs, res.oursMs / res.bareMs, res.oursCpuMs, res.bareCpuMs);
+        res.oursMs, res.bareMs, res.oursMs / res.bareMs, res.oursCpuMs, res.bareCpuMs,
+        res.differingPixels, res.worstDifference, res.keptKib, res.wholeKib);
     results.push_back(res);
   }
   if (jsonPath.empty()) return true;

@@ -23,6 +23,9 @@ constexpr int kMinPreviewDivisor = 4;
 constexpr int kMaxPreviewDivisor = 8;
 constexpr double kPreviewMs = 3.0;
 constexpr int kMinBandRows = 16;
+// A picture larger than the screen keeps only the part the screen shows when that is at most
+// this share of it.
+constexpr double kKeepPartBelow = 0.8;
 // The most pixel bytes of a loading scene's pictures the workers hand over unasked.
 constexpr std::size_t kInFlightBytes = std::size_t{8} << 20;
 
@@ -45,24 +48,34 @@ bool anyVisiblePixel(SDL_Surface* s) {
   return visible;
 }
 
-// Whether every pixel of a 32-bit surface is fully opaque.
-bool everyPixelOpaque(SDL_Surface* s) {
+// The longest run of rows of a 32-bit surface whose pixels are all fully opaque, [top, bottom).
+struct OpaqueRows {
+  int top = 0, bottom = 0;
+};
+OpaqueRows opaqueRowsOf(SDL_Surface* s) {
   const Uint32 alphaMask = s->format->Amask;
-  if (alphaMask == 0) return true;
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
+  if (alphaMask == 0) return {0, s->h};
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {};
+  OpaqueRows best;
+  int runTop = 0;
+  for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                       static_cast<std::ptrdiff_t>(y) * s->pitch);
+    bool opaque = true;
     for (int x = 0; x < s->w; ++x) {
       if ((row[x] & alphaMask) != alphaMask) {
         opaque = false;
         break;
       }
     }
+    if (!opaque) {
+      runTop = y + 1;
+      continue;
+    }
+    if (y + 1 - runTop > best.bottom - best.top) best = {runTop, y + 1};
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  return opaque;
+  return best;
 }
 
 TexturePtr textureOf(SDL_Renderer* renderer, SDL_Surface* surface, SDL_ScaleMode scale) {
@@ -104,6 +117,11 @@ void rasterBox(Vec2 size, int side, int& width, int& height) {
   const float longSide = static_cast<float>(side);
   width = aspect >= 1.0f ? side : std::max(1, static_cast<int>(std::lround(longSide * aspect)));
   height = aspect >= 1.0f ? std::max(1, static_cast<int>(std::lround(longSide / aspect))) : side;
+}
+
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 PictureCache::PictureCache(SDL_Renderer* renderer, Engine& engine)
@@ -179,6 +197,7 @@ void PictureCache::measured(Entry& e, double ns, double pixels) {
 }
 
 void PictureCache::beginFrame(double budgetMs) {
+  retired_.clear();
   frameStartMs_ = nowMs();
   budgetMs_ = budgetMs;
   previewsThisFrame_ = 0;
@@ -199,8 +218,24 @@ void PictureCache::beginFrame(double budgetMs) {
   }
 }
 
-Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool preview) {
-  TexturePtr texture = textureOf(renderer_, surface.get(), SDL_ScaleModeLinear);
+Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool preview,
+                            const Rect* visible) {
+  SDL_Rect part = partToKeep(entry, surface->w, surface->h, preview ? nullptr : visible);
+  // A part is uploaded from the whole picture's pixels in place.
+  SurfacePtr view;
+  SDL_Surface* pixels = surface.get();
+  if (part.w != surface->w || part.h != surface->h) {
+    view.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(surface->pixels) +
+            static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
+            static_cast<std::ptrdiff_t>(part.x) * surface->format->BytesPerPixel,
+        part.w, part.h, surface->format->BitsPerPixel, surface->pitch, surface->format->format));
+    if (view)
+      pixels = view.get();
+    else
+      part = {0, 0, surface->w, surface->h};
+  }
+  TexturePtr texture = textureOf(renderer_, pixels, SDL_ScaleModeLinear);
   if (!texture) {
     // The renderer refused the texture (too large, out of memory): not the picture's fault, so
     // it is not marked broken; this frame shows the placeholder.
@@ -209,17 +244,52 @@ Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool pre
         "sprite picture \"" + entry.path + "\": no texture (" + SDL_GetError() + ")");
     return placeholder();
   }
-  Sized sized{side,        std::move(texture),
-              surface->w,  surface->h,
-              preview,     everyPixelOpaque(surface.get()),
-              sceneSerial_};
-  Picture p{sized.texture.get(), sized.width, sized.height, false, sized.opaque};
+  const OpaqueRows rows = opaqueRowsOf(pixels);
+  Sized sized;
+  sized.side = side;
+  sized.texture = std::move(texture);
+  sized.width = part.w;
+  sized.height = part.h;
+  sized.partX = part.x;
+  sized.partY = part.y;
+  sized.fullWidth = surface->w;
+  sized.fullHeight = surface->h;
+  sized.preview = preview;
+  sized.opaque = rows.bottom - rows.top == part.h;
+  sized.opaqueTop = rows.top;
+  sized.opaqueBottom = rows.bottom;
+  sized.lastScene = sceneSerial_;
+  const Picture p = pictureOf(sized);
   textureBytes_ += bytesOf(sized.width, sized.height);
   auto at = std::lower_bound(entry.sizes.begin(), entry.sizes.end(), side,
                              [](const Sized& e, int s) { return e.side < s; });
   entry.sizes.insert(at, std::move(sized));
   if (!preview) madeFullSize(entry, side);
   return p;
+}
+
+Picture PictureCache::pictureOf(const Sized& s) {
+  return {s.texture.get(), s.fullWidth, s.fullHeight, {s.partX, s.partY, s.width, s.height},
+          false,           s.opaque,    s.opaqueTop,  s.opaqueBottom};
+}
+
+SDL_Rect PictureCache::partToKeep(const Entry& entry, int width, int height,
+                                  const Rect* visible) const {
+  const SDL_Rect whole{0, 0, width, height};
+  if (!keepVisibleParts_ || entry.moves || !visible) return whole;
+  // Two texels beyond what the screen shows, for the filtering at the screen's edges.
+  constexpr int kMargin = 2;
+  const int left = std::max(0, static_cast<int>(std::floor(visible->x * width)) - kMargin);
+  const int right =
+      std::min(width, static_cast<int>(std::ceil((visible->x + visible->w) * width)) + kMargin);
+  const int top = std::max(0, static_cast<int>(std::floor(visible->y * height)) - kMargin);
+  const int bottom =
+      std::min(height, static_cast<int>(std::ceil((visible->y + visible->h) * height)) + kMargin);
+  if (right <= left || bottom <= top) return whole;
+  // A part is kept only where it saves much: most pictures are shown whole.
+  const double kept = static_cast<double>(right - left) * (bottom - top);
+  if (kept > kKeepPartBelow * width * height) return whole;
+  return {left, top, right - left, bottom - top};
 }
 
 void PictureCache::madeFullSize(Entry& entry, int side) {
@@ -233,7 +303,8 @@ void PictureCache::madeFullSize(Entry& entry, int side) {
   evictOverBudget(false);
 }
 
-Picture PictureCache::rasterise(Entry& entry, const SpriteInfo& info, int side) {
+Picture PictureCache::rasterise(Entry& entry, const SpriteInfo& info, int side,
+                                const Rect* visible) {
   int w = 0, h = 0;
   rasterBox(info.size, side, w, h);
   const double fullMs = costNs(entry, static_cast<double>(w) * h) / 1e6;
@@ -253,7 +324,7 @@ Picture PictureCache::rasterise(Entry& entry, const SpriteInfo& info, int side) 
   }
   measured(entry, (nowMs() - start) * 1e6, static_cast<double>(surface->w) * surface->h);
   if (preview) ++previewsThisFrame_;
-  const Picture p = store(entry, side, std::move(surface), preview);
+  const Picture p = store(entry, side, std::move(surface), preview, visible);
   if (preview && !p.placeholder) {
     Upgrade u;
     u.entry = &entry;
@@ -327,13 +398,19 @@ void PictureCache::replacePreview(Entry& entry, int side, SurfacePtr full) {
   s->texture = std::move(texture);
   s->width = full->w;
   s->height = full->h;
+  s->partX = s->partY = 0;
+  s->fullWidth = full->w;
+  s->fullHeight = full->h;
   s->preview = false;
-  s->opaque = everyPixelOpaque(full.get());
+  const OpaqueRows rows = opaqueRowsOf(full.get());
+  s->opaque = rows.bottom - rows.top == full->h;
+  s->opaqueTop = rows.top;
+  s->opaqueBottom = rows.bottom;
   madeFullSize(entry, side);
 }
 
 Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, float pixelWidth,
-                          float pixelHeight) {
+                          float pixelHeight, const Rect* visible) {
   if (!info) return placeholder();
   Entry& entry = entries_[info->name];
   if (!entry.read) {
@@ -345,12 +422,24 @@ Picture PictureCache::get(const SpriteCatalog& catalog, const SpriteInfo* info, 
 
   const float need = rasterNeed(pixelWidth, pixelHeight);
   if (Sized* s = servingRaster(entry.sizes, need)) {
-    s->lastScene = sceneSerial_;
-    if (s->preview) ++previewsThisFrame_;
-    return {s->texture.get(), s->width, s->height, false, s->opaque};
+    const SDL_Rect part = partToKeep(entry, s->fullWidth, s->fullHeight, visible);
+    const bool holds = s->preview || (s->partX <= part.x && s->partY <= part.y &&
+                                      s->partX + s->width >= part.x + part.w &&
+                                      s->partY + s->height >= part.y + part.h);
+    if (holds) {
+      s->lastScene = sceneSerial_;
+      if (s->preview) ++previewsThisFrame_;
+      return pictureOf(*s);
+    }
+    // The picture moved where its kept part does not reach: from now on it is kept whole. The
+    // texture may be in this frame's copies still, so it goes at the next frame.
+    entry.moves = true;
+    textureBytes_ -= bytesOf(s->width, s->height);
+    retired_.push_back(std::move(s->texture));
+    entry.sizes.erase(entry.sizes.begin() + (s - entry.sizes.data()));
   }
-  if (background_) return fromBackground(entry, *info, rasterSize(need));
-  return rasterise(entry, *info, rasterSize(need));
+  if (background_) return fromBackground(entry, *info, rasterSize(need), visible);
+  return rasterise(entry, *info, rasterSize(need), visible);
 }
 
 void PictureCache::startBackground(int threads, const std::filesystem::path& cacheFolder) {
@@ -359,6 +448,7 @@ void PictureCache::startBackground(int threads, const std::filesystem::path& cac
 
 void PictureCache::startInWindow(std::unique_ptr<PictureWorkers> workers) {
   adoptBackground(std::move(workers));
+  setKeepVisibleParts(true);
   setTextureBudget(kWindowTextureBudget);
 }
 
@@ -483,6 +573,16 @@ void PictureCache::onScene(const std::string& name) {
   if (!source || !catalog) return;
   PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine_->screenSize()};
   PictureWorkers* background = background_.get();
+  // The workers are about to hand over up to kInFlightBytes of the new scene's pixels, which stay
+  // in memory until they are uploaded. Room is made for them now out of the textures the new
+  // scene's file does not show, so that the two together keep to the budget: at a switch both
+  // scenes' textures and the new scene's pixels on their way were the window's peak of memory.
+  if (textureBudget_ > 0 && textureBytes_ + kInFlightBytes > textureBudget_) {
+    std::unordered_set<std::string> shown;
+    for (const PlannedPicture& p : planOf(source->fileOf(name), in))
+      shown.insert(keyOf(p.sprite, p.side));
+    makeRoom(shown, kInFlightBytes);
+  }
   std::unordered_set<std::string> held;  // full-size textures there already
   for (const auto& [sprite, entry] : entries_)
     for (const Sized& s : entry.sizes)
@@ -511,7 +611,8 @@ void PictureCache::onScene(const std::string& name) {
       true);
 }
 
-Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int side) {
+Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int side,
+                                     const Rect* visible) {
   PictureWorkers::Request r;
   r.key = keyOf(info.name, side);
   r.path = entry.path;
@@ -523,7 +624,7 @@ Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int s
   const double perPixel = entry.nsPerPixel > 0.0 ? entry.nsPerPixel : nsPerPixel_;
   if (background_->waitFor(key, waitUntilMs_, 1e6 / perPixel)) {
     if (std::optional<PictureWorkers::Result> done = background_->take(key)) {
-      if (done->surface) return store(entry, side, std::move(done->surface), false);
+      if (done->surface) return store(entry, side, std::move(done->surface), false, visible);
       markBroken(entry, done->error);
       return placeholder();
     }
@@ -565,15 +666,8 @@ void PictureCache::collectFinished() {
   });
 }
 
-void PictureCache::evictOverBudget(bool olderScenesToo) {
-  if (textureBudget_ == 0) return;
-  // Pictures of the scene before the current one stay while they fit (going back is a common
-  // move); older scenes' go once the current scene has drawn its first frame and so has claimed
-  // the pictures it shares with them. The disk cache brings them back quickly.
-  const std::uint64_t previous = sceneSerial_ - 1;
-  const bool older = olderScenesToo && olderScenesHeld_;
-  if (older) olderScenesHeld_ = false;
-  if (!older && textureBytes_ <= textureBudget_) return;
+template <class May, class Enough>
+void PictureCache::letGo(May may, Enough enough) {
   struct Candidate {
     std::uint64_t lastScene;
     std::size_t bytes;
@@ -583,16 +677,38 @@ void PictureCache::evictOverBudget(bool olderScenesToo) {
   std::vector<Candidate> candidates;
   for (auto& [name, entry] : entries_)
     for (const Sized& s : entry.sizes)
-      if (!s.preview && s.lastScene < sceneSerial_)
+      if (!s.preview && may(name, s))
         candidates.push_back({s.lastScene, bytesOf(s.width, s.height), &entry, s.side});
   std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
     return a.lastScene != b.lastScene ? a.lastScene < b.lastScene : a.bytes > b.bytes;
   });
   for (const Candidate& c : candidates) {
-    if (textureBytes_ <= textureBudget_ && !(olderScenesToo && c.lastScene < previous)) break;
+    if (enough(c.lastScene)) break;
     std::erase_if(c.entry->sizes, [&](const Sized& s) { return s.side == c.side && !s.preview; });
     textureBytes_ -= c.bytes;
   }
+}
+
+void PictureCache::evictOverBudget(bool olderScenesToo) {
+  if (textureBudget_ == 0) return;
+  // Pictures of the scene before the current one stay while they fit (going back is a common
+  // move); older scenes' go once the current scene has drawn its first frame and so has claimed
+  // the pictures it shares with them. The disk cache brings them back quickly.
+  const std::uint64_t previous = sceneSerial_ - 1;
+  const bool older = olderScenesToo && olderScenesHeld_;
+  if (older) olderScenesHeld_ = false;
+  if (!older && textureBytes_ <= textureBudget_) return;
+  letGo([&](const std::string&, const Sized& s) { return s.lastScene < sceneSerial_; },
+        [&](std::uint64_t lastScene) {
+          return textureBytes_ <= textureBudget_ && !(olderScenesToo && lastScene < previous);
+        });
+}
+
+void PictureCache::makeRoom(const std::unordered_set<std::string>& shown, std::size_t room) {
+  const std::size_t limit = textureBudget_ > room ? textureBudget_ - room : 0;
+  letGo([&](const std::string& name,
+            const Sized& s) { return shown.count(keyOf(name, s.side)) == 0; },
+        [&](std::uint64_t) { return textureBytes_ <= limit; });
 }
 
 Picture PictureCache::placeholder() {
@@ -612,7 +728,11 @@ Picture PictureCache::placeholder() {
     }
     placeholder_ = textureOf(renderer_, s.get(), SDL_ScaleModeNearest);
   }
-  return {placeholder_.get(), kCells * kCell, kCells * kCell, true};
+  return {placeholder_.get(),
+          kCells * kCell,
+          kCells * kCell,
+          {0, 0, kCells * kCell, kCells * kCell},
+          true};
 }
 
 Picture PictureCache::white() {
@@ -623,7 +743,7 @@ Picture PictureCache::white() {
     SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
     white_ = textureOf(renderer_, s.get(), SDL_ScaleModeNearest);
   }
-  return {white_.get(), kSide, kSide, false};
+  return {white_.get(), kSide, kSide, {0, 0, kSide, kSide}, false};
 }
 
 }  // namespace bake

@@ -15,11 +15,13 @@
 // workers at once, and the scene's first frame waits for them (up to kSceneWaitMs) instead of
 // showing previews; warmUp() puts every scene's pictures on disk ahead of need.
 //
-// Memory (with a budget, the window): each picture is kept in one size; a size no drawing of the
-// current scene asked for goes once the one it needs is on. The current scene's pictures and the
-// previous scene's are held, while they fit the budget (the budget is kept as pictures arrive, not
-// only between frames); older scenes' go after the current scene's first frame. Going back to the
-// scene just left finds its pictures there; others come back from the disk cache.
+// Memory (with a budget, the window): of an upright picture larger than the screen only the part
+// the screen shows is kept (see setKeepVisibleParts); each picture is kept in one size; a size no
+// drawing of the current scene asked for goes once the one it needs is on. The current scene's
+// pictures and the previous scene's are held, while they fit the budget (the budget is kept as
+// pictures arrive, not only between frames); older scenes' go after the current scene's first
+// frame. Going back to the scene just left finds its pictures there; others come back from the disk
+// cache.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "frontend/sdl/sdl_handles.hpp"
@@ -41,12 +44,18 @@ namespace bake {
 
 struct Picture {
   SDL_Texture* texture = nullptr;
-  int width = 0;  // texture pixels
+  int width = 0;  // pixels of the whole picture as rasterised
   int height = 0;
+  // The part of the picture the texture holds, in those pixels: the whole picture, or in the
+  // window the part a screen can show of one larger than the screen.
+  SDL_Rect part{};
   bool placeholder = false;
   // Every pixel fully opaque: drawn without blending when not faded (cheaper per pixel in a
   // software OpenGL driver, the same pixels).
   bool opaque = false;
+  // The longest run of texture rows [opaqueTop, opaqueBottom) whose pixels are all fully opaque
+  // (empty when equal): what the picture hides of whatever is drawn under it.
+  int opaqueTop = 0, opaqueBottom = 0;
 };
 
 // Rasterises SVG text into a box of width x height pixels (the picture keeps its own aspect
@@ -54,6 +63,9 @@ struct Picture {
 SurfacePtr rasteriseSvg(const std::string& svg, int width, int height, std::string& error);
 
 class PictureWorkers;
+
+// SDL's software renderer (it clips and cuts scaled copies in whole pixels of their source).
+bool isSoftwareRenderer(SDL_Renderer* renderer);
 
 class PictureCache : private EngineObserver {
  public:
@@ -64,14 +76,21 @@ class PictureCache : private EngineObserver {
 
   // The picture of catalogue entry `info` for a sprite that covers pixelWidth x pixelHeight on
   // the screen. `info` null (a name the catalogue lacks) gives the placeholder.
+  // `visible` (x from the left, y from the top, 0 to 1): the only part of the picture the sprite
+  // shows on the screen, upright; null: any part (turned, clipped or scrolled sprites).
   Picture get(const SpriteCatalog& catalog, const SpriteInfo* info, float pixelWidth,
-              float pixelHeight);
+              float pixelHeight, const Rect* visible = nullptr);
   // A magenta and white checker, drawn in place of a missing picture.
   Picture placeholder();
   // A small white square (particles without a picture).
   Picture white();
 
   void setProgressive(bool on) { progressive_ = on; }
+  // Whether a picture larger than the screen, drawn upright, keeps only the part the screen shows
+  // (on in the window; never with SDL's software renderer, whose scaled copies move by a pixel
+  // when cut). The screen looks the same: filtering rounds differently at most by one step.
+  void setKeepVisibleParts(bool on) { keepVisibleParts_ = on && !isSoftwareRenderer(renderer_); }
+  bool keepsVisibleParts() const { return keepVisibleParts_; }
   // Starts a frame with `budgetMs` of rasterising (progressive mode), spending it first on the
   // full sizes that previews stand in for.
   void beginFrame(double budgetMs);
@@ -90,8 +109,10 @@ class PictureCache : private EngineObserver {
   // The window's set-up: its workers and kWindowTextureBudget. The window starts warmUp() once
   // its first frame is on the screen: that frame needs only the running scene's pictures.
   void startInWindow(std::unique_ptr<PictureWorkers> workers);
-  // The current scene's pictures and the previous scene's at 720p: a scene shows 8 to 20 MB of
-  // them (the whole game's are about 180 MB), two neighbouring scenes at most 32 MB.
+  // The current scene's pictures and the previous scene's at 720p: a scene shows 6 to 20 MB of
+  // them with the parts of large pictures kept (the whole game's are about 180 MB), two
+  // neighbouring scenes at most 32 MB. Less lowers the window's peak memory but makes going back
+  // to the largest scenes read their pictures from disk again.
   static constexpr std::size_t kWindowTextureBudget = std::size_t{32} << 20;
   // Starts `threads` workers (at least one); `cacheFolder` empty keeps nothing on disk. Call once,
   // in progressive mode.
@@ -119,9 +140,12 @@ class PictureCache : private EngineObserver {
   struct Sized {
     int side = 0;  // the long side this texture stands for
     TexturePtr texture;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // texture pixels
+    int partX = 0, partY = 0;   // where the texture's part starts in the whole picture
+    int fullWidth = 0, fullHeight = 0;
     bool preview = false;
     bool opaque = false;
+    int opaqueTop = 0, opaqueBottom = 0;
     std::uint64_t lastScene = 0;  // the scene (load serial) that last drew it
   };
   struct Entry {
@@ -131,6 +155,7 @@ class PictureCache : private EngineObserver {
     std::string svg;
     std::vector<Sized> sizes;  // ascending by side
     double nsPerPixel = 0.0;   // measured rasterising cost; 0 until known
+    bool moves = false;        // was once needed beyond the part kept: kept whole since
   };
   // A full-size rasterisation done band by band.
   struct Upgrade {
@@ -154,12 +179,25 @@ class PictureCache : private EngineObserver {
   void listen();
   void adoptBackground(std::unique_ptr<PictureWorkers> workers);
   void onScene(const std::string& name) override;
-  Picture fromBackground(Entry& entry, const SpriteInfo& info, int side);
+  Picture fromBackground(Entry& entry, const SpriteInfo& info, int side, const Rect* visible);
+  // The part of a picture rasterised at width x height to keep for `visible` (the whole when
+  // the window's cropping is off, the picture moves, or the part saves little).
+  SDL_Rect partToKeep(const Entry& entry, int width, int height, const Rect* visible) const;
   Picture preview(Entry& entry, int side, int w, int h);
   void collectFinished();
   void evictOverBudget(bool olderScenesToo);
-  Picture rasterise(Entry& entry, const SpriteInfo& info, int side);
-  Picture store(Entry& entry, int side, SurfacePtr surface, bool preview);
+  // Lets go of full-size textures whose key ("sprite@side") is not in `shown`, the scenes drawn
+  // longest ago first and the largest first, until `room` bytes are left under the budget.
+  void makeRoom(const std::unordered_set<std::string>& shown, std::size_t room);
+  // Lets go of the full-size textures `may(name, sized)` allows, the scenes drawn longest ago
+  // first and the largest first, until `enough(lastScene of the next one)`.
+  template <class May, class Enough>
+  void letGo(May may, Enough enough);
+  Picture rasterise(Entry& entry, const SpriteInfo& info, int side, const Rect* visible);
+  // `visible` (null: all of it) chooses the part kept (see partToKeep); previews are kept whole.
+  Picture store(Entry& entry, int side, SurfacePtr surface, bool preview,
+                const Rect* visible = nullptr);
+  static Picture pictureOf(const Sized& s);
   void markBroken(Entry& entry, const std::string& problem);
   bool continueUpgrade(Upgrade& u);  // true when finished
   void finishUpgrade(Upgrade& u);
@@ -184,6 +222,8 @@ class PictureCache : private EngineObserver {
   double nsPerPixel_ = 60.0;  // a first guess, refined by every rasterisation
 
   std::unique_ptr<PictureWorkers> background_;
+  bool keepVisibleParts_ = false;
+  std::vector<TexturePtr> retired_;  // replaced during a frame, let go at the next one
   bool listening_ = false;
   bool warmUpStarted_ = false;
   std::vector<Awaited> awaited_;

@@ -2,6 +2,7 @@
 // of the screenshots. The renderer's output must be engine.screenSize() pixels.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "frontend/sdl/sdl_handles.hpp"
 #include "frontend/sdl/text_cache.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/render/covered_rows.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/scene_draw.hpp"
 
@@ -38,7 +40,16 @@ class SceneDrawer : private SceneDrawHooks {
 
   // Progressive pictures (the window): rasterising keeps to a time budget each frame, and large
   // pictures show a preview until their full size is ready. Off by default (screenshots).
+  // The window's frames also leave out the rows of a copy that opaque copies drawn after it
+  // hide, and copy the opaque rows of a picture without blending: the same pixels, with a clip
+  // on whole rows, which an OpenGL renderer applies exactly.
   void setProgressive(bool on);
+  // Whether hidden rows are left out (on with progressive pictures; never with SDL's software
+  // renderer); the tests and benchmarks compare.
+  void setLeaveOutHidden(bool on);
+  bool leavesOutHidden() const { return holdCopies_; }
+  // Copies of the last draw() clipped or left out because what was drawn after them hides them.
+  int hiddenCopies() const { return hiddenCopies_; }
   static constexpr double kFirstFrameBudgetMs = 8.0;
   static constexpr double kFrameBudgetMs = 6.0;
 
@@ -53,6 +64,7 @@ class SceneDrawer : private SceneDrawHooks {
 
  private:
   void clear(Color background) override;
+  void visiblePart(const Rect* part) override;
   bool sprite(const SpriteCatalog* catalog, const SpriteInfo* info, float pixelWidth,
               float pixelHeight, Color color, bool& scrolls) override;
   void spritePiece(Rect source, const ScreenPlace& place, Color color) override;
@@ -60,8 +72,17 @@ class SceneDrawer : private SceneDrawHooks {
   void text(const ScreenPlace& place, Color color) override;
   void particle(const SpriteCatalog* catalog, const SpriteInfo* info, bool plain,
                 const ScreenPlace& place, Color color) override;
+  // `opaque`: the texture rows of the picture that are opaque all across (empty: none known).
   void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle,
-            SDL_RendererFlip flip);
+            SDL_RendererFlip flip, RowSpan opaque = {});
+  // The window's frame: the copies held back until the whole frame is known.
+  struct Held {
+    DrawCall call;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    RowSpan own;  // screen rows this copy paints opaque
+  };
+  void drawHeld();
+  void issue(const Held& h, RowSpan clip, bool blend);
 
   SDL_Renderer* renderer_;
   Engine* engine_;
@@ -70,8 +91,14 @@ class SceneDrawer : private SceneDrawHooks {
   std::vector<DrawItem> items_;
   std::vector<DrawCall>* recorded_ = nullptr;
   Picture sprite_;               // the picture of the sprite being drawn
+  std::optional<Rect> visible_;  // the part of the next sprite's picture on the screen
   SDL_Texture* text_ = nullptr;  // the text measured last
   bool firstFrame_ = true;
+  bool holdCopies_ = false;
+  int hiddenCopies_ = 0;
+  std::vector<Held> held_;
+  std::vector<RowSpan> heldRows_, heldCovers_;
+  std::vector<std::vector<RowSpan>> shownRows_;
   int drawn_ = 0;
 };
 

@@ -61,6 +61,26 @@ struct View {
   const Materials* materials = nullptr;
 
   Vec2 toPixels(Vec3 world) const { return {origin.x + world.x * ppu, origin.y - world.y * ppu}; }
+  // The part of an upright rectangle centred on `centre` that lies on the screen, in its
+  // picture's coordinates (x from the left, y from the top), mirrored with it.
+  Rect visiblePart(Vec2 centre, float w, float h, bool mirrorX, bool mirrorY) const {
+    const float left = centre.x - 0.5f * w, top = centre.y - 0.5f * h;
+    float u0 = std::clamp(-left / w, 0.0f, 1.0f);
+    float u1 = std::clamp((screen.x - left) / w, 0.0f, 1.0f);
+    float v0 = std::clamp(-top / h, 0.0f, 1.0f);
+    float v1 = std::clamp((screen.y - top) / h, 0.0f, 1.0f);
+    if (mirrorX) {
+      const float t = 1.0f - u1;
+      u1 = 1.0f - u0;
+      u0 = t;
+    }
+    if (mirrorY) {
+      const float t = 1.0f - v1;
+      v1 = 1.0f - v0;
+      v0 = t;
+    }
+    return {u0, v0, u1 - u0, v1 - v0};
+  }
   bool offScreen(Vec2 centre, float radius) const {
     return centre.x + radius < 0.0f || centre.y + radius < 0.0f || centre.x - radius > screen.x ||
            centre.y - radius > screen.y;
@@ -112,11 +132,19 @@ bool Walk::sprite(const Sprite& sprite, const Rect* clip) {
       view_.toPixels(world.apply({bounds.x + bounds.w * 0.5f, bounds.y + bounds.h * 0.5f, 0.0f}));
   if (view_.offScreen(centre, 0.5f * std::hypot(pixelW, pixelH))) return false;
 
+  const Vec2 materialOffset =
+      view_.materials ? view_.materials->offset(sprite.materialName()) : Vec2{};
+  const bool upright = std::fabs(pose.degrees) < 1e-3f;
+  if (upright && !clip && materialOffset.x == 0.0f && materialOffset.y == 0.0f) {
+    const Rect part = view_.visiblePart(centre, pixelW, pixelH, sprite.flipX, pose.sy < 0.0f);
+    hooks_.visiblePart(&part);
+  } else {
+    hooks_.visiblePart(nullptr);
+  }
   bool scrolls = false;
   if (!hooks_.sprite(info ? catalog : nullptr, info, pixelW, pixelH, sprite.color, scrolls))
     return false;
-  Vec2 offset;
-  if (scrolls && view_.materials) offset = view_.materials->offset(sprite.materialName());
+  const Vec2 offset = scrolls ? materialOffset : Vec2{};
   const PieceList pieces = picturePieces(clip ? *clip : Rect{0.0f, 0.0f, 1.0f, 1.0f}, offset);
   for (int i = 0; i < pieces.count; ++i) {
     Rect t = pieces.pieces[i].target;

@@ -50,6 +50,9 @@ class SceneDrawHooks {
  public:
   virtual ~SceneDrawHooks() = default;
   virtual void clear(Color background) = 0;
+  // The part of the next sprite's picture that lies on the screen (x from the left, y from the
+  // top, 0 to 1), for a sprite drawn upright, whole and unscrolled; null: any part may show.
+  virtual void visiblePart(const Rect* part) { (void)part; }
   // The picture of a sprite about to be drawn `pixelWidth` x `pixelHeight` (`info` null: not in
   // the catalogue, the placeholder). False: nothing of it is drawn. `scrolls`: the sprite's
   // material offset applies (not to a placeholder).

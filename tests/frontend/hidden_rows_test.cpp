@@ -1,0 +1,109 @@
+// The window's ways of drawing less: it leaves out the rows of a copy that opaque pictures drawn
+// after it hide (and copies a picture's opaque rows without blending), and keeps only the part of
+// a picture larger than the screen that the screen shows. Drawn both ways by the window's
+// renderer (OpenGL on SDL's offscreen driver), the game's scenes must look the same.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frontend/frontend_support.hpp"
+#include "frontend/sdl/scene_drawer.hpp"
+#include "support/test_player.hpp"
+
+namespace bake::test {
+namespace {
+
+struct WindowRenderer {
+  WindowRenderer() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    window = SDL_CreateWindow("hidden rows", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+  }
+  ~WindowRenderer() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  std::vector<Uint32> frame(SceneDrawer& drawer) const {
+    std::vector<Uint32> pixels(1280 * 720);
+    drawer.draw();
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 1280 * 4);
+    SDL_RenderPresent(renderer);
+    return pixels;
+  }
+  TestVideo video;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+struct Case {
+  const char* scene;
+  double seconds;
+};
+// The cutting board under its loading panel and after it, the menu, the counter with a
+// customer, the party.
+const Case kCases[] = {{"donutcutting", 0.2},
+                       {"donutcutting", 3.6},
+                       {"mainmenu", 6.0},
+                       {"cashcounter", 6.0},
+                       {"finalscene", 0.5}};
+
+// Plays each case's scene for its time, then hands its engine to `check`.
+template <class Check>
+void forEachCase(Check check) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.scene);
+    TestPlayer p;
+    ASSERT_TRUE(p.load(c.scene));
+    p.wait(c.seconds);
+    check(p.engine());
+  }
+}
+
+TEST(HiddenRows, LeavingThemOutChangesNoPixelOfTheGamesScenes) {
+  WindowRenderer w;
+  ASSERT_TRUE(w.renderer) << SDL_GetError();
+  if (isSoftwareRenderer(w.renderer)) GTEST_SKIP() << "a software renderer draws copies whole";
+  int hidden = 0;
+  forEachCase([&](Engine& engine) {
+    SceneDrawer drawer(w.renderer, engine);
+    drawer.setLeaveOutHidden(true);
+    ASSERT_TRUE(drawer.leavesOutHidden());
+    const std::vector<Uint32> leftOut = w.frame(drawer);
+    hidden += drawer.hiddenCopies();
+    drawer.setLeaveOutHidden(false);
+    const std::vector<Uint32> whole = w.frame(drawer);
+    long differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differing += whole[i] != leftOut[i];
+    EXPECT_EQ(differing, 0);
+  });
+  EXPECT_GT(hidden, 0);  // some rows were left out
+}
+
+// A picture larger than the screen keeps the part the screen shows: less memory, and the screen
+// the same but for filtering rounding at the cut (at most one step of one channel).
+TEST(VisibleParts, KeepLessOfLargePicturesAndLookTheSame) {
+  WindowRenderer w;
+  ASSERT_TRUE(w.renderer) << SDL_GetError();
+  if (isSoftwareRenderer(w.renderer)) GTEST_SKIP() << "a software renderer draws copies whole";
+  forEachCase([&](Engine& engine) {
+    SceneDrawer whole(w.renderer, engine);
+    const std::vector<Uint32> wholeFrame = w.frame(whole);
+    SceneDrawer parts(w.renderer, engine);
+    parts.pictures().setKeepVisibleParts(true);
+    ASSERT_TRUE(parts.pictures().keepsVisibleParts());
+    const std::vector<Uint32> partsFrame = w.frame(parts);
+    EXPECT_LT(parts.pictures().textureBytes(), whole.pictures().textureBytes());
+    int worst = 0;
+    for (std::size_t i = 0; i < wholeFrame.size(); ++i)
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((wholeFrame[i] >> shift) & 255) -
+                                         static_cast<int>((partsFrame[i] >> shift) & 255)));
+    EXPECT_LE(worst, 1);
+  });
+}
+
+}  // namespace
+}  // namespace bake::test
