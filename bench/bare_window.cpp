@@ -40,11 +40,13 @@ void mark(const char* name) {
   std::printf("startup mark %s %lld\n", name, static_cast<long long>(ns));
 }
 
-// The main menu's background as the game draws it in a 1280x720 window: 1792x1024 pixels (it is
-// larger than the design frame), opaque, so copied without blending, at its own size around the
-// window's centre. Its pixels are made in memory with a plain loop: no file to read, no SVG to
+// The main menu's background as the game draws it in a 1280x720 window: rasterised at 1792x1024
+// and drawn at 15/16 of that, of which the window keeps only the part the screen shows (with two
+// texels beyond each edge for the filtering there), 1370x772 texels; opaque, so copied without
+// blending. Its pixels are made in memory with a plain loop: no file to read, no SVG to
 // rasterise, no per-pixel SDL call.
-constexpr int kPictureWidth = 1792, kPictureHeight = 1024;
+constexpr int kPictureWidth = 1370, kPictureHeight = 772;
+constexpr float kDrawnScale = 15.0f / 16.0f;
 
 SDL_Texture* picture(SDL_Renderer* renderer) {
   SDL_Surface* s =
@@ -109,8 +111,8 @@ int main(int argc, char** argv) {
     SDL_RenderClear(renderer);
     if (textured && !texture) texture = picture(renderer);
     if (texture) {
-      const SDL_FRect to{(1280.0f - kPictureWidth) / 2, (720.0f - kPictureHeight) / 2,
-                         static_cast<float>(kPictureWidth), static_cast<float>(kPictureHeight)};
+      const float w = kPictureWidth * kDrawnScale, h = kPictureHeight * kDrawnScale;
+      const SDL_FRect to{(1280.0f - w) / 2, (720.0f - h) / 2, w, h};
       SDL_RenderCopyExF(renderer, texture, nullptr, &to, 0.0, nullptr, SDL_FLIP_NONE);
     }
     if (i == 0) mark("drawn");
