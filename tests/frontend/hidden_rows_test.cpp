@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend_support.hpp"
+#include "frontend/sdl/picture_cache.hpp"
 #include "frontend/sdl/scene_drawer.hpp"
 #include "support/test_player.hpp"
 
@@ -103,6 +104,31 @@ TEST(VisibleParts, KeepLessOfLargePicturesAndLookTheSame) {
                                          static_cast<int>((partsFrame[i] >> shift) & 255)));
     EXPECT_LE(worst, 1);
   });
+}
+
+// Which part of a picture the window keeps for what the screen shows of it (shares of the
+// picture): a background larger than the screen is cut on both axes, a wide table only across,
+// while a picture sliding in past one edge, or showing nearly whole, is kept whole.
+TEST(VisibleParts, ArePartsOnlyOfPicturesTheScreenCutsAtBothEnds) {
+  struct Case {
+    const char* what;
+    Rect visible;
+    SDL_Rect kept;
+  };
+  const Case cases[] = {
+      {"background larger than the screen", {0.1f, 0.125f, 0.8f, 0.75f}, {100, 126, 824, 772}},
+      {"table wider than the screen", {0.25f, 0.0f, 0.5f, 1.0f}, {254, 0, 516, 1024}},
+      {"title sliding down from above", {0.0f, 0.9f, 1.0f, 0.1f}, {0, 0, 1024, 1024}},
+      {"sprite leaving past the left edge", {0.6f, 0.0f, 0.4f, 1.0f}, {0, 0, 1024, 1024}},
+      {"shown nearly whole", {0.02f, 0.02f, 0.96f, 0.96f}, {0, 0, 1024, 1024}},
+  };
+  for (const Case& c : cases) {
+    const SDL_Rect kept = PictureCache::visiblePartOf(1024, 1024, c.visible);
+    EXPECT_EQ(kept.x, c.kept.x) << c.what;
+    EXPECT_EQ(kept.y, c.kept.y) << c.what;
+    EXPECT_EQ(kept.w, c.kept.w) << c.what;
+    EXPECT_EQ(kept.h, c.kept.h) << c.what;
+  }
 }
 
 }  // namespace

@@ -275,17 +275,31 @@ Picture PictureCache::pictureOf(const Sized& s) {
 
 SDL_Rect PictureCache::partToKeep(const Entry& entry, int width, int height,
                                   const Rect* visible) const {
+  if (!keepVisibleParts_ || entry.moves || !visible) return {0, 0, width, height};
+  return visiblePartOf(width, height, *visible);
+}
+
+SDL_Rect PictureCache::visiblePartOf(int width, int height, const Rect& visible) {
   const SDL_Rect whole{0, 0, width, height};
-  if (!keepVisibleParts_ || entry.moves || !visible) return whole;
   // Two texels beyond what the screen shows, for the filtering at the screen's edges.
   constexpr int kMargin = 2;
-  const int left = std::max(0, static_cast<int>(std::floor(visible->x * width)) - kMargin);
-  const int right =
-      std::min(width, static_cast<int>(std::ceil((visible->x + visible->w) * width)) + kMargin);
-  const int top = std::max(0, static_cast<int>(std::floor(visible->y * height)) - kMargin);
-  const int bottom =
-      std::min(height, static_cast<int>(std::ceil((visible->y + visible->h) * height)) + kMargin);
-  if (right <= left || bottom <= top) return whole;
+  // An axis is cut only where the screen cuts the picture at both ends, as it does a picture
+  // larger than the screen; one that reaches past a single edge is on its way in or out (a title
+  // sliding down from above) and would soon need what a cut left out.
+  const auto cut = [](float from, float length, int size, int& lo, int& hi) {
+    if (from <= 0.0f || from + length >= 1.0f) {
+      lo = 0;
+      hi = size;
+      return false;
+    }
+    lo = std::max(0, static_cast<int>(std::floor(from * size)) - kMargin);
+    hi = std::min(size, static_cast<int>(std::ceil((from + length) * size)) + kMargin);
+    return true;
+  };
+  int left = 0, right = 0, top = 0, bottom = 0;
+  const bool across = cut(visible.x, visible.w, width, left, right);
+  const bool down = cut(visible.y, visible.h, height, top, bottom);
+  if ((!across && !down) || right <= left || bottom <= top) return whole;
   // A part is kept only where it saves much: most pictures are shown whole.
   const double kept = static_cast<double>(right - left) * (bottom - top);
   if (kept > kKeepPartBelow * width * height) return whole;

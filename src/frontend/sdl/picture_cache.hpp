@@ -135,6 +135,10 @@ class PictureCache : private EngineObserver {
   int diskReads() const;
   // No background work queued or under way.
   bool backgroundIdle() const;
+  // The part of a picture rasterised at width x height that the window keeps when `visible`
+  // (a share of the picture) is what the screen shows of it: that part with two texels around,
+  // cut only along an axis the screen cuts at both ends; the whole when the part saves little.
+  static SDL_Rect visiblePartOf(int width, int height, const Rect& visible);
 
  private:
   struct Sized {
