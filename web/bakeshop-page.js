@@ -55,9 +55,8 @@ const BakeWeb = (() => {
     random() {
       return crypto.getRandomValues(new Uint32Array(1))[0] / 4294967296;
     },
-    frameTime(scene, stepMs, drawMs) {
-      window.bakeFrames.push([scene, stepMs, drawMs]);
-    },
+    frameScene: BakePage.frameScene,
+    frameTime: BakePage.frameTime,
   };
 
   // The game's assets, fetched while the game's module loads: one file, a first line listing

@@ -4,7 +4,7 @@
 "use strict";
 
 const BakePictures = (() => {
-  const { canvas, ctx, css } = BakePage;
+  const { canvas, ctx, css, release } = BakePage;
 
   // ---- pictures: an SVG file rasterised once per pixel size ----
   // Each handle is one file at one size: the file's root gets that width and height, the browser
@@ -115,9 +115,8 @@ const BakePictures = (() => {
   let frame = 0;
   function letGo(r) {
     kept -= r.canvas.width * r.canvas.height;
-    for (const c of r.tinted.values()) kept -= c.width * c.height;
-    r.tinted.clear();
-    dropCopies(r);
+    dropTints(r);
+    release(r.canvas);
     r.canvas = null;
     r.state = 3;
   }
@@ -143,16 +142,22 @@ const BakePictures = (() => {
     return c;
   })();
 
+  // Lets go of a picture's tinted copies, and its copies at the size drawn (some may be of them).
+  function dropTints(r) {
+    dropCopies(r);
+    for (const t of r.tinted.values()) {
+      kept -= t.width * t.height;
+      release(t);
+    }
+    r.tinted.clear();
+  }
+
   // The picture multiplied by a colour, as the window's colour modulation does; kept per colour.
   function tinted(r, source, cr, cg, cb) {
     const key = Math.round(cr * 255) << 16 | Math.round(cg * 255) << 8 | Math.round(cb * 255);
     let c = r.tinted.get(key);
     if (c) return c;
-    if (r.tinted.size > 16) {
-      for (const t of r.tinted.values()) kept -= t.width * t.height;
-      r.tinted.clear();
-      dropCopies(r);
-    }
+    if (r.tinted.size > 16) dropTints(r);
     c = document.createElement("canvas");
     c.width = source.width;
     c.height = source.height;
@@ -205,9 +210,10 @@ const BakePictures = (() => {
     kept -= e.cw * e.ch;
     e.owner.copies.splice(e.owner.copies.indexOf(e), 1);
     allCopies.splice(allCopies.indexOf(e), 1);
+    return e.canvas;
   }
   function dropCopies(r) {
-    while (r.copies.length) forget(r.copies[0]);
+    while (r.copies.length) release(forget(r.copies[0]));
     r.asked.length = 0;
   }
   function sameDraw(e) {
@@ -223,8 +229,7 @@ const BakePictures = (() => {
     for (const e of allCopies) {
       if (e.cw !== cw || e.ch !== ch || (e.under === noUnder) !== alpha || e.used >= frame - 1)
         continue;
-      forget(e);
-      return e.canvas;
+      return forget(e);
     }
     const c = document.createElement("canvas");
     c.width = cw;
@@ -291,7 +296,7 @@ const BakePictures = (() => {
     if (r.copies.length >= maxCopies) {
       let old = r.copies[0];
       for (const e of r.copies) if (e.used < old.used) old = e;
-      forget(old);
+      release(forget(old));
     }
     const e = { ...want, canvas: copyCanvas(), used: frame, owner: r, rows: 0 };
     r.copies.push(e);
@@ -310,12 +315,13 @@ const BakePictures = (() => {
   // ---- the frame ----
   const measuring = BakePage.params.get("measure") === "1";
   const byte = (v) => Math.round(v * 255);
-  function draw(cmd) {
+  // Draws the frame's commands, `count` numbers of `cmd` from `first` (18 to a command).
+  function draw(cmd, first = 0, count = cmd.length) {
     frame++;
     copyShare = Math.floor(canvas.width * canvas.height / 4);
     copyRoom = copyShare;
     let under = noUnder; // the clear colour while nothing is drawn over it yet
-    for (let i = 0; i < cmd.length; i += 18) {
+    for (let i = first, end = first + count; i < end; i += 18) {
       const kind = cmd[i];
       if (kind === 0) {
         ctx.setTransform(1, 0, 0, 1, 0, 0);

@@ -24,18 +24,69 @@ const BakePage = (() => {
   // ---- the trace, the page's state, screenshots and frame times ----
   window.bakeTrace = [];
   window.bakeScreenshots = {};
-  window.bakeFrames = [];
+  // A measured run's frame times (window.bakeFrames: [scene, stepMs, drawMs] per frame), kept in
+  // typed arrays that grow by doubling, with each scene's name kept once: recording a frame
+  // makes no garbage, so the measurement does not bring on the collections it would then time.
+  const frameLog = { count: 0, scene: 0, names: [], scenes: new Uint16Array(1 << 12),
+                     times: new Float64Array(1 << 13) };
+  function frameScene(name) {
+    const at = frameLog.names.indexOf(name);
+    frameLog.scene = at >= 0 ? at : frameLog.names.push(name) - 1;
+  }
+  function frameTime(stepMs, drawMs) {
+    const log = frameLog;
+    if (log.count === log.scenes.length) {
+      const scenes = new Uint16Array(2 * log.count), times = new Float64Array(4 * log.count);
+      scenes.set(log.scenes);
+      times.set(log.times);
+      log.scenes = scenes;
+      log.times = times;
+    }
+    log.scenes[log.count] = log.scene;
+    log.times[2 * log.count] = stepMs;
+    log.times[2 * log.count + 1] = drawMs;
+    log.count++;
+  }
+  Object.defineProperty(window, "bakeFrames", {
+    get() {
+      const out = [];
+      for (let i = 0; i < frameLog.count; i++)
+        out.push([frameLog.names[frameLog.scenes[i]], frameLog.times[2 * i], frameLog.times[2 * i + 1]]);
+      return out;
+    },
+  });
   window.bakeState = "loading";
 
+  // A colour's CSS text; the last few are kept, so a frame that fills with the same colours
+  // as the last makes no new strings.
+  const cssKept = new Map();
   function css(r, g, b) {
-    return `rgb(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)})`;
+    const key = Math.round(r * 255) << 16 | Math.round(g * 255) << 8 | Math.round(b * 255);
+    let text = cssKept.get(key);
+    if (text === undefined) {
+      if (cssKept.size >= 64) cssKept.clear();
+      text = `rgb(${key >> 16},${(key >> 8) & 255},${key & 255})`;
+      cssKept.set(key, text);
+    }
+    return text;
+  }
+
+  // Lets go of a canvas no longer drawn: its pixels go at once, rather than at the next full
+  // garbage collection. The browser counts a canvas' pixels towards the memory that sets when
+  // the script's heap is collected in full, so dropped canvases would bring on collections.
+  function release(c) {
+    c.width = 0;
+    c.height = 0;
   }
 
   return {
     params,
+    release,
     canvas,
     ctx,
     css,
+    frameScene,
+    frameTime,
     firstFrame: false, // set once a whole frame is on the canvas
   };
 })();

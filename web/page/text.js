@@ -63,6 +63,9 @@ const BakeText = (() => {
     text,
     get: (handle) => texts[handle],
     count: () => texts.length,
-    clear: () => { texts.length = 0; },
+    clear: () => {
+      for (const c of texts) BakePage.release(c);
+      texts.length = 0;
+    },
   };
 })();

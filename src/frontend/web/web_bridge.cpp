@@ -8,8 +8,9 @@
 // clang-format off
 EM_JS(int, bake_js_canvas_width, (), { return BakeWeb.canvasWidth(); });
 EM_JS(int, bake_js_canvas_height, (), { return BakeWeb.canvasHeight(); });
+// The frame's commands are read in place from the module's memory (no view made per frame).
 EM_JS(void, bake_js_draw, (const float* commands, int count), {
-  BakeWeb.draw(HEAPF32.subarray(commands >> 2, (commands >> 2) + count));
+  BakeWeb.draw(HEAPF32, commands >> 2, count);
 });
 EM_JS(int, bake_js_picture, (const char* path, int w, int h), {
   return BakeWeb.picture(UTF8ToString(path), w, h);
@@ -87,8 +88,11 @@ EM_JS(void, bake_js_log, (int error, const char* text), {
 });
 EM_JS(void, bake_js_state, (const char* state), { BakeWeb.setState(UTF8ToString(state)); });
 EM_JS(void, bake_js_capture, (const char* name), { BakeWeb.capture(UTF8ToString(name)); });
-EM_JS(void, bake_js_frame_time, (const char* scene, double stepMs, double drawMs), {
-  BakeWeb.frameTime(UTF8ToString(scene), stepMs, drawMs);
+EM_JS(void, bake_js_frame_scene, (const char* scene), {
+  BakeWeb.frameScene(UTF8ToString(scene));
+});
+EM_JS(void, bake_js_frame_time, (double stepMs, double drawMs), {
+  BakeWeb.frameTime(stepMs, drawMs);
 });
 EM_JS(double, bake_js_random, (), { return BakeWeb.random(); });
 EM_JS(int, bake_js_progress_kept, (), {
@@ -186,7 +190,13 @@ void captureCanvas(const std::string& name) {
   bake_js_capture(name.c_str());
 }
 void frameTime(const std::string& scene, double stepMs, double drawMs) {
-  bake_js_frame_time(scene.c_str(), stepMs, drawMs);
+  // The scene's name crosses to the page only when it changes: a frame's record is two numbers.
+  static std::string last;
+  if (scene != last) {
+    last = scene;
+    bake_js_frame_scene(scene.c_str());
+  }
+  bake_js_frame_time(stepMs, drawMs);
 }
 int progressKept() {
   return bake_js_progress_kept();
