@@ -29,4 +29,24 @@ bool bindFunction(void* object, const char* name, const char* what, F& to, std::
   return to != nullptr;
 }
 
+// A library's table of functions, filled once for the run by `bind(table, error)` (true when
+// every function is there) on the first call from any thread; null with `error` set when the
+// library or one of its functions is missing. Each caller's `bind` is its own lambda, so each
+// library is loaded once.
+template <typename Table, typename Bind>
+const Table* loadedOnce(std::string& error, Bind bind) {
+  struct Loaded {
+    Table table;
+    std::string error;
+    bool ok = false;
+  };
+  static const Loaded loaded = [&] {
+    Loaded l;
+    l.ok = bind(l.table, l.error);
+    return l;
+  }();
+  error = loaded.error;
+  return loaded.ok ? &loaded.table : nullptr;
+}
+
 }  // namespace bake

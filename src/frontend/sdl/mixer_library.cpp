@@ -4,23 +4,16 @@
 
 namespace bake {
 
-namespace {
-
-struct Loaded {
-  MixerLibrary library;
-  std::string error;
-  bool ok = false;
-
-  Loaded() {
+const MixerLibrary* MixerLibrary::get(std::string& error) {
+  return loadedOnce<MixerLibrary>(error, [](MixerLibrary& m, std::string& e) -> bool {
     void* object = openLibrary({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so",
                                 "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"},
-                               "SDL_mixer", error);
-    if (!object) return;
+                               "SDL_mixer", e);
+    if (!object) return false;
     // The object stays loaded for the run: chunks and music may outlive any one user.
-    MixerLibrary& m = library;
     int missing = 0;
     const auto need = [&](const char* name, auto& to) {
-      if (!bindFunction(object, name, "SDL_mixer", to, error)) ++missing;
+      if (!bindFunction(object, name, "SDL_mixer", to, e)) ++missing;
     };
     need("Mix_Init", m.Init);
     need("Mix_Quit", m.Quit);
@@ -39,16 +32,8 @@ struct Loaded {
     need("Mix_HaltMusic", m.HaltMusic);
     need("Mix_Playing", m.Playing);
     need("Mix_PlayingMusic", m.PlayingMusic);
-    ok = missing == 0;
-  }
-};
-
-}  // namespace
-
-const MixerLibrary* MixerLibrary::get(std::string& error) {
-  static const Loaded loaded;
-  error = loaded.error;
-  return loaded.ok ? &loaded.library : nullptr;
+    return missing == 0;
+  });
 }
 
 }  // namespace bake

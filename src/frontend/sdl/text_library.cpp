@@ -5,26 +5,19 @@
 
 namespace bake {
 
-namespace {
-
-struct Loaded {
-  TextLibrary library;
-  std::string error;
-  bool ok = false;
-
-  Loaded() {
+const TextLibrary* TextLibrary::get(std::string& error) {
+  return loadedOnce<TextLibrary>(error, [](TextLibrary& t, std::string& e) -> bool {
     void* ttf = openLibrary(
         {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so", "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll"},
-        "SDL_ttf", error);
+        "SDL_ttf", e);
     void* fc = ttf ? openLibrary({"libfontconfig.so.1", "libfontconfig.so", "libfontconfig.1.dylib",
                                   "libfontconfig-1.dll"},
-                                 "fontconfig", error)
+                                 "fontconfig", e)
                    : nullptr;
-    if (!fc) return;
-    TextLibrary& t = library;
+    if (!fc) return false;
     int missing = 0;
     const auto need = [&](void* object, const char* what, const char* name, auto& to) {
-      if (!bindFunction(object, name, what, to, error)) ++missing;
+      if (!bindFunction(object, name, what, to, e)) ++missing;
     };
     need(ttf, "SDL_ttf", "TTF_Init", t.Init);
     need(ttf, "SDL_ttf", "TTF_Quit", t.Quit);
@@ -44,16 +37,8 @@ struct Loaded {
     need(fc, "fontconfig", "FcConfigSubstitute", t.ConfigSubstitute);
     need(fc, "fontconfig", "FcDefaultSubstitute", t.DefaultSubstitute);
     need(fc, "fontconfig", "FcFontMatch", t.FontMatch);
-    ok = missing == 0;
-  }
-};
-
-}  // namespace
-
-const TextLibrary* TextLibrary::get(std::string& error) {
-  static const Loaded loaded;
-  error = loaded.error;
-  return loaded.ok ? &loaded.library : nullptr;
+    return missing == 0;
+  });
 }
 
 void SdlDeleter::operator()(TTF_Font* f) const {
