@@ -49,14 +49,11 @@ bool anyVisiblePixel(SDL_Surface* s) {
 }
 
 // The longest run of rows of a 32-bit surface whose pixels are all fully opaque, [top, bottom).
-struct OpaqueRows {
-  int top = 0, bottom = 0;
-};
-OpaqueRows opaqueRowsOf(SDL_Surface* s) {
+RowSpan opaqueRowsOf(SDL_Surface* s) {
   const Uint32 alphaMask = s->format->Amask;
   if (alphaMask == 0) return {0, s->h};
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {};
-  OpaqueRows best;
+  RowSpan best;
   int runTop = 0;
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
@@ -244,7 +241,6 @@ Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool pre
         "sprite picture \"" + entry.path + "\": no texture (" + SDL_GetError() + ")");
     return placeholder();
   }
-  const OpaqueRows rows = opaqueRowsOf(pixels);
   Sized sized;
   sized.side = side;
   sized.texture = std::move(texture);
@@ -255,9 +251,7 @@ Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool pre
   sized.fullWidth = surface->w;
   sized.fullHeight = surface->h;
   sized.preview = preview;
-  sized.opaque = rows.bottom - rows.top == part.h;
-  sized.opaqueTop = rows.top;
-  sized.opaqueBottom = rows.bottom;
+  sized.opaqueRows = opaqueRowsOf(pixels);
   sized.lastScene = sceneSerial_;
   const Picture p = pictureOf(sized);
   textureBytes_ += bytesOf(sized.width, sized.height);
@@ -269,8 +263,9 @@ Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool pre
 }
 
 Picture PictureCache::pictureOf(const Sized& s) {
-  return {s.texture.get(), s.fullWidth, s.fullHeight, {s.partX, s.partY, s.width, s.height},
-          false,           s.opaque,    s.opaqueTop,  s.opaqueBottom};
+  const bool opaque = s.opaqueRows.bottom - s.opaqueRows.top == s.height;
+  return {s.texture.get(), s.fullWidth, s.fullHeight,     {s.partX, s.partY, s.width, s.height},
+          false,           opaque,      s.opaqueRows.top, s.opaqueRows.bottom};
 }
 
 SDL_Rect PictureCache::partToKeep(const Entry& entry, int width, int height,
@@ -416,10 +411,7 @@ void PictureCache::replacePreview(Entry& entry, int side, SurfacePtr full) {
   s->fullWidth = full->w;
   s->fullHeight = full->h;
   s->preview = false;
-  const OpaqueRows rows = opaqueRowsOf(full.get());
-  s->opaque = rows.bottom - rows.top == full->h;
-  s->opaqueTop = rows.top;
-  s->opaqueBottom = rows.bottom;
+  s->opaqueRows = opaqueRowsOf(full.get());
   madeFullSize(entry, side);
 }
 

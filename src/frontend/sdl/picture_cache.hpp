@@ -37,6 +37,7 @@
 #include "frontend/sdl/sdl_handles.hpp"
 #include "frontend/sdl/svg_frame.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/render/covered_rows.hpp"
 #include "platform/render/raster_size.hpp"
 #include "platform/render/sprite_catalog.hpp"
 
@@ -148,8 +149,7 @@ class PictureCache : private EngineObserver {
     int partX = 0, partY = 0;   // where the texture's part starts in the whole picture
     int fullWidth = 0, fullHeight = 0;
     bool preview = false;
-    bool opaque = false;
-    int opaqueTop = 0, opaqueBottom = 0;
+    RowSpan opaqueRows;  // the longest run of texture rows whose pixels are all fully opaque
     std::uint64_t lastScene = 0;  // the scene (load serial) that last drew it
   };
   struct Entry {
