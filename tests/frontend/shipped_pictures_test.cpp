@@ -67,10 +67,9 @@ struct FirstLaunch {
     fe = std::make_unique<FrontendEngine>(BAKE_ASSET_DIR, scenes.path());
     fe->engine.setScreenSize({1280.0f, 720.0f});
     EXPECT_TRUE(fe->engine.loadSceneNow("menu"));
+    fe->frames(1);
     std::vector<std::string> problems;
-    EXPECT_EQ(shipScenePictures(nlohmann::json::parse(kMenu), catalog(), {{1280.0f, 720.0f}},
-                                shipped(), problems),
-              1);
+    EXPECT_EQ(shipPictures(framePictures(fe->engine), catalog(), shipped(), problems), 1);
     EXPECT_TRUE(problems.empty()) << problems.front();
   }
   const SpriteCatalog& catalog() const { return fe->engine.service<SpriteCatalog>(); }
@@ -113,6 +112,9 @@ struct FirstLaunch {
 
 TEST(ShippedPictures, AFirstLaunchReadsThemAndRasterisesNothingBeforeItsFirstFrame) {
   FirstLaunch w;
+  // What the first frame draws, at the size it asks for; not the hidden picture.
+  EXPECT_EQ(framePictures(w.fe->engine),
+            (std::vector<PlannedPicture>{{"fixture_circle", w.side(), true}}));
   // The shipped pixels are those the game rasterises.
   std::vector<std::uint32_t> runs;
   std::uint32_t format = 0;

@@ -1,12 +1,15 @@
 #include "frontend/sdl/shipped_pictures.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
 #include "frontend/sdl/picture_cache.hpp"
 #include "frontend/sdl/picture_cache_disk.hpp"
-#include "frontend/sdl/picture_cache_plan.hpp"
 #include "frontend/sdl/picture_workers.hpp"
+#include "platform/render/raster_size.hpp"
+#include "platform/render/scene_draw.hpp"
 
 namespace bake {
 
@@ -59,39 +62,72 @@ fs::path findShippedPictures(const fs::path& binary, const fs::path& assetFolder
   return {};
 }
 
-int shipScenePictures(const nlohmann::json& scene, const SpriteCatalog& catalog,
-                      const std::vector<Vec2>& screens, const fs::path& root,
-                      std::vector<std::string>& problems) {
+namespace {
+
+// Drawing hooks that only note the pictures asked for.
+class PicturesAskedFor : public SceneDrawHooks {
+ public:
+  std::vector<PlannedPicture> pictures;
+
+  void clear(Color) override {}
+  bool sprite(const SpriteCatalog*, const SpriteInfo* info, float pixelWidth, float pixelHeight,
+              Color, bool&) override {
+    add(info, pixelWidth, pixelHeight);
+    return false;
+  }
+  void spritePiece(Rect, const ScreenPlace&, Color) override {}
+  TextExtent measureText(const TextMesh&, float, float) override { return {}; }
+  void text(const ScreenPlace&, Color) override {}
+  void particle(const SpriteCatalog*, const SpriteInfo* info, bool, const ScreenPlace& place,
+                Color) override {
+    add(info, place.width, place.height);
+  }
+
+ private:
+  void add(const SpriteInfo* info, float pixelWidth, float pixelHeight) {
+    if (!info) return;
+    const PlannedPicture p{info->name, rasterSize(rasterNeed(pixelWidth, pixelHeight)), true};
+    if (std::find(pictures.begin(), pictures.end(), p) == pictures.end()) pictures.push_back(p);
+  }
+};
+
+}  // namespace
+
+std::vector<PlannedPicture> framePictures(Engine& engine) {
+  PicturesAskedFor asked;
+  std::vector<DrawItem> items;
+  drawScene(engine, items, asked);
+  return std::move(asked.pictures);
+}
+
+int shipPictures(const std::vector<PlannedPicture>& pictures, const SpriteCatalog& catalog,
+                 const fs::path& root, std::vector<std::string>& problems) {
   std::error_code ec;
   fs::remove_all(root, ec);
   DiskPictures disk(root, UINT64_MAX);
-  std::set<std::string> made;
   int written = 0;
-  for (const Vec2 screen : screens) {
-    for (const PlannedPicture& p : scenePictures(scene, catalog, screen)) {
-      if (!p.active) continue;
-      const SpriteInfo* info = catalog.find(p.sprite);
-      int width = 0, height = 0;
-      rasterBox(info->size, p.side, width, height);
-      if (!made.insert(p.sprite + "@" + std::to_string(p.side)).second) continue;
-      const fs::path file = fs::path(catalog.folder) / info->file;
-      std::string svg, error;
-      if (!readWholeFile(file.string(), svg)) {
-        problems.push_back(file.string() + ": the file cannot be read");
-        continue;
-      }
-      const SurfacePtr surface = rasteriseSvg(svg, width, height, error);
-      if (!surface) {
-        problems.push_back(file.string() + ": " + error);
-        continue;
-      }
-      disk.save(contentHash(svg), width, height, *surface);
-      if (!disk.writable()) {
-        problems.push_back(disk.takeProblem());
-        return written;
-      }
-      ++written;
+  for (const PlannedPicture& p : pictures) {
+    const SpriteInfo* info = catalog.find(p.sprite);
+    if (!info) continue;
+    int width = 0, height = 0;
+    rasterBox(info->size, p.side, width, height);
+    const fs::path file = fs::path(catalog.folder) / info->file;
+    std::string svg, error;
+    if (!readWholeFile(file.string(), svg)) {
+      problems.push_back(file.string() + ": the file cannot be read");
+      continue;
     }
+    const SurfacePtr surface = rasteriseSvg(svg, width, height, error);
+    if (!surface) {
+      problems.push_back(file.string() + ": " + error);
+      continue;
+    }
+    disk.save(contentHash(svg), width, height, *surface);
+    if (!disk.writable()) {
+      problems.push_back(disk.takeProblem());
+      return written;
+    }
+    ++written;
   }
   return written;
 }

@@ -18,9 +18,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/core/math.hpp"
+#include "frontend/sdl/picture_cache_plan.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/render/sprite_catalog.hpp"
 
 namespace bake {
@@ -61,13 +60,14 @@ class ShippedPictures {
 std::filesystem::path findShippedPictures(const std::filesystem::path& binary,
                                           const std::filesystem::path& assetFolder);
 
-// Rasterises the pictures `scene` shows when it loads (the sprites of its active objects, which
-// the window's workers get ready for its first frame) at the pixel sizes they have on each of
-// `screens`, as the workers rasterise them, and saves them in `root` in the disk cache's layout.
-// What `root` held before goes. Each picture that cannot be read or rasterised, and a folder that
-// cannot be written, is a line in `problems`. Returns how many files were written.
-int shipScenePictures(const nlohmann::json& scene, const SpriteCatalog& catalog,
-                      const std::vector<Vec2>& screens, const std::filesystem::path& root,
-                      std::vector<std::string>& problems);
+// The pictures the engine's current frame draws, as the window's picture cache asks for them on
+// a first launch: each sprite once, at the long side it is rasterised at for the size drawn.
+std::vector<PlannedPicture> framePictures(Engine& engine);
+
+// Rasterises `pictures` as the window's workers do and saves them in `root` in the disk cache's
+// layout. What `root` held before goes. Each picture that cannot be read or rasterised, and a
+// folder that cannot be written, is a line in `problems`. Returns how many files were written.
+int shipPictures(const std::vector<PlannedPicture>& pictures, const SpriteCatalog& catalog,
+                 const std::filesystem::path& root, std::vector<std::string>& problems);
 
 }  // namespace bake
