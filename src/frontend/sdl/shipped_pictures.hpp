@@ -41,9 +41,6 @@ class ShippedPictures {
   // Lines for the log since the last call, each said once in a run.
   std::vector<std::string> takeNotes();
 
-  // The subfolder read: root / pictureFolderName().
-  const std::filesystem::path& folder() const { return folder_; }
-
  private:
   void noteOnce(const std::string& key, std::string line) const;
 
