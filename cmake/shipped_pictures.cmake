@@ -3,6 +3,9 @@
 # finds them beside its binary, and installed beside the assets. The screens: the default window
 # and the common full screens (the pixel sizes the pictures have on them; on other screens a first
 # launch rasterises them as without).
+if(BAKE_FUZZ)
+  return()  # the fuzz build makes neither the game nor its window front end
+endif()
 set(BAKE_SHIPPED_SCREENS 1280x720 1366x768 1920x1080 2560x1440
     CACHE STRING "Screen sizes whose first-frame pictures ship rasterised")
 set(BAKE_SHIPPED_PICTURES ${CMAKE_BINARY_DIR}/shipped-pictures)
