@@ -22,6 +22,7 @@ set(BAKE_INSTALL_GAMESDIR "games" CACHE STRING "Folder under the prefix for the 
 install(TARGETS bakeshop RUNTIME DESTINATION ${BAKE_INSTALL_GAMESDIR})
 # The binary finds these at ../share/bakeshop next to itself.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/bakeshop)
+include(${CMAKE_CURRENT_LIST_DIR}/shipped_pictures.cmake)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/screenshots/mainmenu.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bakeshop/screenshots)
 

@@ -20,6 +20,7 @@
 #include "frontend/headless/script_player.hpp"
 #include "frontend/headless/trace_writer.hpp"
 #include "frontend/sdl/sdl_frontend.hpp"
+#include "frontend/sdl/shipped_pictures.hpp"
 #include "levels/launch_game.hpp"
 #include "platform/content/asset_folder.hpp"
 #include "platform/content/json_text.hpp"
@@ -321,6 +322,7 @@ int run(const Options& o) {
     window.height = o.height;
     window.fullscreen = o.fullscreen;
     window.screenshotDir = o.screenshotDir;
+    window.shippedPictures = bake::findShippedPictures(bake::runningBinary("bakeshop"), o.assets);
     window.launch = launchNow;
     bake::FrameDriver driver;
     if (script) driver = [&player](bake::Engine& e) { return player.beforeFrame(e); };

@@ -10,6 +10,7 @@
 #include "frontend/sdl/picture_cache_disk.hpp"
 #include "frontend/sdl/picture_cache_plan.hpp"
 #include "frontend/sdl/picture_workers.hpp"
+#include "frontend/sdl/shipped_pictures.hpp"
 #include "frontend/sdl/usable_cpus.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/render/problem_reports.hpp"
@@ -202,9 +203,12 @@ void PictureCache::beginFrame(double budgetMs) {
   evictOverBudget(!sceneJustLoaded_);
   sceneJustLoaded_ = false;
   if (background_) {
-    if (DiskPictures* disk = background_->disk())
+    if (DiskPictures* disk = background_->disk()) {
       if (const std::string problem = disk->takeProblem(); !problem.empty())
         engine_->log().info(problem);
+      if (ShippedPictures* shipped = disk->shipped())
+        for (const std::string& note : shipped->takeNotes()) engine_->log().info(note);
+    }
     collectFinished();
     return;
   }
@@ -497,13 +501,16 @@ PictureWorkers::Request requestOf(const PlannedPicture& p, const PlanInput& in) 
 
 }  // namespace
 
-std::unique_ptr<PictureWorkers> PictureCache::windowWorkers(Engine& engine, bool prepareScene) {
+std::unique_ptr<PictureWorkers> PictureCache::windowWorkers(
+    Engine& engine, bool prepareScene, const std::filesystem::path& shippedPictures) {
   keepLargeBuffersInOwnMaps();
   // One worker fewer than the processors this process may use (pinned or in a quota, not the
   // machine's count), at least one and at most three. With one processor, reading pictures back
   // beside the renderer's set-up only takes turns with it: they are read when it waits.
   const int cpus = usableCpus();
   auto workers = std::make_unique<PictureWorkers>(std::clamp(cpus - 1, 1, 3), defaultCacheFolder());
+  if (DiskPictures* disk = workers->disk(); disk && !shippedPictures.empty())
+    disk->useShipped(std::make_shared<ShippedPictures>(shippedPictures));
   const auto* source = dynamic_cast<const SceneFileSource*>(engine.sceneSource());
   const SpriteCatalog* catalog = engine.findService<SpriteCatalog>();
   if (!prepareScene || !source || !catalog) return workers;

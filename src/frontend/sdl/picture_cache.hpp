@@ -105,8 +105,10 @@ class PictureCache : private EngineObserver {
   // may use (one to three) and as many idle ones (see PictureWorkers), on the user's cache
   // folder. With `prepareScene` they begin at once on the pictures the running scene shows at
   // the engine's screen size (read back from disk, else rasterised when a processor is idle), so
-  // that they are ready while the renderer is set up.
-  static std::unique_ptr<PictureWorkers> windowWorkers(Engine& engine, bool prepareScene);
+  // that they are ready while the renderer is set up. `shippedPictures` (findShippedPictures;
+  // empty: none) is where the disk cache finds the pictures shipped with the game.
+  static std::unique_ptr<PictureWorkers> windowWorkers(
+      Engine& engine, bool prepareScene, const std::filesystem::path& shippedPictures = {});
   // The window's set-up: its workers and kWindowTextureBudget. The window starts warmUp() once
   // its first frame is on the screen: that frame needs only the running scene's pictures.
   void startInWindow(std::unique_ptr<PictureWorkers> workers);

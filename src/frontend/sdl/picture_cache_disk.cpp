@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "frontend/sdl/image_library.hpp"
+#include "frontend/sdl/shipped_pictures.hpp"
 #include "platform/core/temporary_file.hpp"
 
 namespace bake {
@@ -91,7 +92,9 @@ std::string hex(std::uint64_t v) {
   return text;
 }
 
-std::string versionedName() {
+}  // namespace
+
+std::string pictureFolderName() {
   std::string error;  // without SDL_image nothing is rasterised, so nothing is written here
   const ImageLibrary* image = ImageLibrary::get(error);
   if (!image) return kFolderPrefix + std::to_string(kFormatVersion) + "-svgnone";
@@ -99,8 +102,6 @@ std::string versionedName() {
   return kFolderPrefix + std::to_string(kFormatVersion) + "-svg" + std::to_string(v->major) + "." +
          std::to_string(v->minor) + "." + std::to_string(v->patch);
 }
-
-}  // namespace
 
 std::uint64_t contentHash(const std::string& text) {
   std::uint64_t h = 1469598103934665603ULL;
@@ -162,15 +163,19 @@ SurfacePtr decodeRuns(const std::uint32_t* runs, std::size_t words, int width, i
 }
 
 DiskPictures::DiskPictures(const std::filesystem::path& cacheFolder, std::uint64_t capBytes)
-    : folder_(cacheFolder / versionedName()), capBytes_(capBytes) {}
+    : folder_(cacheFolder / pictureFolderName()), capBytes_(capBytes) {}
 
-std::filesystem::path DiskPictures::fileOf(std::uint64_t hash, int width, int height) const {
-  return folder_ / (hex(hash) + "-" + std::to_string(width) + "x" + std::to_string(height) + ".px");
+std::string pictureFileName(std::uint64_t hash, int width, int height) {
+  return hex(hash) + "-" + std::to_string(width) + "x" + std::to_string(height) + ".px";
 }
 
-bool DiskPictures::readWhole(std::uint64_t hash, int width, int height,
-                             std::vector<std::uint32_t>& runs, std::uint32_t& format) const {
-  std::ifstream in(fileOf(hash, width, height), std::ios::binary);
+std::filesystem::path DiskPictures::fileOf(std::uint64_t hash, int width, int height) const {
+  return folder_ / pictureFileName(hash, width, height);
+}
+
+bool readPictureFile(const std::filesystem::path& file, std::uint64_t hash, int width, int height,
+                     std::vector<std::uint32_t>& runs, std::uint32_t& format) {
+  std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   Header h{};
   if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || !headerFits(h, hash, width, height))
@@ -185,14 +190,8 @@ bool DiskPictures::readWhole(std::uint64_t hash, int width, int height,
   return true;
 }
 
-bool DiskPictures::has(std::uint64_t hash, int width, int height) const {
-  std::vector<std::uint32_t> runs;
-  std::uint32_t format = 0;
-  return readWhole(hash, width, height, runs, format);
-}
-
-bool DiskPictures::looksComplete(std::uint64_t hash, int width, int height) const {
-  const std::filesystem::path file = fileOf(hash, width, height);
+bool pictureFileLooksComplete(const std::filesystem::path& file, std::uint64_t hash, int width,
+                              int height) {
   std::ifstream in(file, std::ios::binary);
   Header h{};
   if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || !headerFits(h, hash, width, height))
@@ -202,14 +201,33 @@ bool DiskPictures::looksComplete(std::uint64_t hash, int width, int height) cons
   return !ec && size == sizeof h + h.words * sizeof(std::uint32_t);
 }
 
+bool DiskPictures::readWhole(std::uint64_t hash, int width, int height,
+                             std::vector<std::uint32_t>& runs, std::uint32_t& format) const {
+  return readPictureFile(fileOf(hash, width, height), hash, width, height, runs, format);
+}
+
+bool DiskPictures::has(std::uint64_t hash, int width, int height) const {
+  std::vector<std::uint32_t> runs;
+  std::uint32_t format = 0;
+  return readWhole(hash, width, height, runs, format) ||
+         (shipped_ && shipped_->read(hash, width, height, runs, format));
+}
+
+bool DiskPictures::looksComplete(std::uint64_t hash, int width, int height) const {
+  return pictureFileLooksComplete(fileOf(hash, width, height), hash, width, height) ||
+         (shipped_ && shipped_->looksComplete(hash, width, height));
+}
+
 SurfacePtr DiskPictures::load(std::uint64_t hash, int width, int height) const {
   std::vector<std::uint32_t> runs;
   std::uint32_t format = 0;
-  if (!readWhole(hash, width, height, runs, format)) return nullptr;
+  const bool own = readWhole(hash, width, height, runs, format);
+  if (!own && !(shipped_ && shipped_->read(hash, width, height, runs, format))) return nullptr;
   SurfacePtr s = decodeRuns(runs.data(), runs.size(), width, height, format);
-  // Used now: the last to go when the cache is trimmed to its cap.
+  // Used now: the last to go when the cache is trimmed to its cap (a shipped file is never
+  // written).
   std::error_code ec;
-  if (s)
+  if (s && own)
     std::filesystem::last_write_time(fileOf(hash, width, height),
                                      std::filesystem::file_time_type::clock::now(), ec);
   return s;

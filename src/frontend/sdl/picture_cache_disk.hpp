@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -37,6 +38,21 @@ std::filesystem::path defaultCacheFolder();
 std::vector<std::uint32_t> encodeRuns(const SDL_Surface& surface);
 SurfacePtr decodeRuns(const std::uint32_t* runs, std::size_t words, int width, int height,
                       std::uint32_t format);
+
+// The subfolder of a cache folder that this build's pictures go in: the file format's version
+// and the SVG reader's.
+std::string pictureFolderName();
+// A picture file's run-length data and pixel format, when the file is whole, is this picture's
+// (hash and size) and its checksum holds.
+bool readPictureFile(const std::filesystem::path& file, std::uint64_t hash, int width, int height,
+                     std::vector<std::uint32_t>& runs, std::uint32_t& format);
+// Quicker: the file's header is this picture's and the file has the length it gives.
+bool pictureFileLooksComplete(const std::filesystem::path& file, std::uint64_t hash, int width,
+                              int height);
+// "<hash>-<width>x<height>.px"
+std::string pictureFileName(std::uint64_t hash, int width, int height);
+
+class ShippedPictures;
 
 class DiskPictures {
  public:
@@ -64,6 +80,11 @@ class DiskPictures {
   // The first problem met, once: a line for the log, then empty.
   std::string takeProblem();
 
+  // Pictures shipped with the game, read when this folder has no good file for a picture. Set
+  // before any picture is asked for.
+  void useShipped(std::shared_ptr<ShippedPictures> shipped) { shipped_ = std::move(shipped); }
+  ShippedPictures* shipped() const { return shipped_.get(); }
+
   const std::filesystem::path& folder() const { return folder_; }
   std::filesystem::path fileOf(std::uint64_t hash, int width, int height) const;
 
@@ -74,6 +95,7 @@ class DiskPictures {
   void trimToCap();
 
   std::filesystem::path folder_;
+  std::shared_ptr<ShippedPictures> shipped_;
   std::uint64_t capBytes_;
   std::atomic<bool> writable_{true};
   std::atomic<std::uint64_t> bytes_{0};  // the folder's pictures, as last counted and since saved

@@ -2,6 +2,7 @@
 // preferences folder. Also the offscreen renderer that makes screenshots in headless runs.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;
   std::string screenshotDir;  // where the script's `screenshot` command writes; empty: off
+  // The pictures shipped with the game (findShippedPictures), read where the user's picture
+  // cache has none; empty: none.
+  std::filesystem::path shippedPictures;
   // Closes the window as soon as the first frame is on the screen, after writing
   // "first frame presented" to stdout (start-up measurements). The environment variable
   // BAKE_EXIT_AFTER_FIRST_FRAME=1 does the same.

@@ -257,7 +257,7 @@ int runWindow(Engine& engine, const WindowOptions& options, const FrameDriver& d
     if (!options.backgroundPictures || workers) return;
     if (!options.fullscreen)
       engine.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
-    workers = PictureCache::windowWorkers(engine, !options.fullscreen);
+    workers = PictureCache::windowWorkers(engine, !options.fullscreen, options.shippedPictures);
   };
   // The game's launch runs beside the renderer's set-up, on a thread that then starts the
   // workers; the engine is that thread's alone until it is joined. (Beside SDL's video start
