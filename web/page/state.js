@@ -71,12 +71,35 @@ const BakePage = (() => {
     return text;
   }
 
-  // Lets go of a canvas no longer drawn: its pixels go at once, rather than at the next full
-  // garbage collection. The browser counts a canvas' pixels towards the memory that sets when
-  // the script's heap is collected in full, so dropped canvases would bring on collections.
+  // Lets go of a canvas no longer drawn: it is sized to nothing, so its pixels go then rather
+  // than at the next full garbage collection (the browser counts a canvas' pixels towards the
+  // memory that sets when the script's heap is collected in full, so dropped canvases would
+  // bring on collections). Sizing a canvas to nothing costs about 0.2 ms (a large one 1 ms), and
+  // a scene's new pictures can let go of 40 old ones at once, so the canvases wait in a queue
+  // that is emptied between frames, in the browser's idle time, a few at a time.
+  const toRelease = [];
+  let releasing = false;
+  const idle = window.requestIdleCallback
+    ? (f) => window.requestIdleCallback(f, { timeout: 250 })
+    : (f) => setTimeout(() => f({ timeRemaining: () => 0, didTimeout: true }), 0);
+  function releaseSome(deadline) {
+    // Called late (no idle time came), it takes 2 ms; so the queue empties all the same.
+    const end = performance.now() + 2;
+    const more = () => (deadline.didTimeout ? performance.now() < end : deadline.timeRemaining() > 1);
+    do {
+      const c = toRelease.pop();
+      c.width = 0;
+      c.height = 0;
+    } while (toRelease.length && more());
+    if (toRelease.length) idle(releaseSome);
+    else releasing = false;
+  }
   function release(c) {
-    c.width = 0;
-    c.height = 0;
+    toRelease.push(c);
+    if (!releasing) {
+      releasing = true;
+      idle(releaseSome);
+    }
   }
 
   return {

@@ -609,3 +609,47 @@ test("pictures are drawn from copies at their size, made over several frames, pi
     await ctx.close();
   }
 });
+
+test("pictures let go of past the budget are sized to nothing after the frame, not in it", async () => {
+  // Twenty pictures of 1792 x 1024 are past the budget of pictures kept; a frame that draws one
+  // of them lets go of the ones drawn longest ago. Sizing a canvas to nothing takes a while, so
+  // that is done after the frame.
+  const svg = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 448 256">' +
+              '<rect width="448" height="256" fill="#f3c98b"/></svg>';
+  fs.writeFileSync(path.join(work, "letgo.html"),
+                   '<!doctype html><html><body style="margin:0"><canvas id="game"></canvas>' +
+                   '<script src="/page.js"></script></body></html>');
+  const ctx = await browser.createBrowserContext();
+  try {
+    const { page } = await openPage(ctx, server.url + "extra/letgo.html");
+    const result = await page.evaluate(async (svg) => {
+      window.FS = { readFile: () => new TextEncoder().encode(svg) };
+      const made = [];
+      const createElement = document.createElement.bind(document);
+      document.createElement = (name) => {
+        const e = createElement(name);
+        if (name === "canvas") made.push(e);
+        return e;
+      };
+      const handles = [];
+      for (let i = 0; i < 20; i++) handles.push(BakePictures.picture(`/p${i}.svg`, 1792, 1024));
+      while (BakePictures.pending() > 0) await new Promise((r) => setTimeout(r, 20));
+      const empty = () => made.filter((c) => c.width === 0 && c.height === 0).length;
+      const kept = BakePictures.stats().pixels;
+      BakePictures.draw([0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1,
+                         1, handles[19], 0, 0, 1, 1, 448, 256, 1, 0, 0, 1, 640, 360, 1, 1, 1, 1]);
+      const inFrame = empty();
+      const letGo = kept - BakePictures.stats().pixels;
+      const end = performance.now() + 5000;
+      while (empty() * 1792 * 1024 < letGo && performance.now() < end)
+        await new Promise((r) => setTimeout(r, 20));
+      return { made: made.length, inFrame, letGo: letGo / (1792 * 1024), after: empty() };
+    }, svg);
+    assert.equal(result.made, 20, JSON.stringify(result));
+    assert.ok(result.letGo >= 5, `pictures let go of: ${JSON.stringify(result)}`);
+    assert.equal(result.inFrame, 0, `canvases sized to nothing in the frame: ${JSON.stringify(result)}`);
+    assert.equal(result.after, result.letGo, `canvases sized to nothing after it: ${JSON.stringify(result)}`);
+  } finally {
+    await ctx.close();
+  }
+});
