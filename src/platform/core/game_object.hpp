@@ -114,10 +114,10 @@ class alignas(64) GameObject {
   bool destroyed() const { return destroyed_; }
   // Destroyed itself or below a destroyed parent: gone at the end of the frame.
   bool goingAway() const;
-  // Active in the hierarchy and not going away, in one walk up the parents.
   // Whether a component added to it may hear trigger contacts (one whose class has trigger
   // handlers of its own, or one made without Component::make); stays set once set.
   bool hearsContacts() const { return hearsContacts_; }
+  // Active in the hierarchy and not going away, in one walk up the parents.
   bool live() const {
     for (const GameObject* o = this; o; o = o->parent_)
       if (!o->active_ || o->destroyed_) return false;

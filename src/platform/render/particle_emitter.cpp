@@ -252,4 +252,8 @@ Particle ParticleList::operator[](std::size_t i) const {
   return emitter_->particle(i);
 }
 
+Particle ParticleList::iterator::operator*() const {
+  return emitter_->particle(at_);
+}
+
 }  // namespace bake

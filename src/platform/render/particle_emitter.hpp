@@ -48,7 +48,7 @@ class ParticleList {
     using reference = Particle;
     using pointer = void;
     iterator() = default;
-    Particle operator*() const { return (*list_)[at_]; }
+    Particle operator*() const;
     Particle operator[](difference_type n) const { return *(*this + n); }
     iterator& operator++() { return *this += 1; }
     iterator operator++(int) { return std::exchange(*this, *this + 1); }
@@ -70,8 +70,8 @@ class ParticleList {
 
    private:
     friend class ParticleList;
-    iterator(const ParticleList* list, std::size_t at) : list_(list), at_(at) {}
-    const ParticleList* list_ = nullptr;
+    iterator(const ParticleEmitter* emitter, std::size_t at) : emitter_(emitter), at_(at) {}
+    const ParticleEmitter* emitter_ = nullptr;  // not the list, which may be a temporary
     std::size_t at_ = 0;
   };
 
@@ -80,8 +80,8 @@ class ParticleList {
   Particle operator[](std::size_t i) const;
   Particle front() const { return (*this)[0]; }
   Particle back() const { return (*this)[size() - 1]; }
-  iterator begin() const { return {this, 0}; }
-  iterator end() const { return {this, size()}; }
+  iterator begin() const { return {emitter_, 0}; }
+  iterator end() const { return {emitter_, size()}; }
 
  private:
   friend class ParticleEmitter;
