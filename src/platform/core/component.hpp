@@ -86,13 +86,16 @@ class Component {
   virtual bool runsEachFrame() const { return true; }
 
   // Makes a component of type T that knows whether T has an update of its own (T, or a class
-  // between it and Component, overrides update), so that the frame loop calls no empty update.
+  // between it and Component, overrides update), so that the frame loop calls no empty update,
+  // and whether it has trigger handlers of its own, so that contacts skip objects none of whose
+  // components hear them.
   // GameObject::add and the component registry make them so; a component made any other way is
   // called every frame as if it had one.
   template <class T, class... Args>
   static std::unique_ptr<T> make(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     static_cast<Component&>(*c).ownUpdate_ = hasOwnUpdate<T>();
+    static_cast<Component&>(*c).hearsContacts_ = hasOwnTriggers<T>();
     return c;
   }
 
@@ -116,6 +119,7 @@ class Component {
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
   bool eachFrame_ = true;       // runsEachFrame(), as it said when attached
   bool ownUpdate_ = true;       // its class overrides update (see make)
+  bool hearsContacts_ = true;   // its class overrides a trigger handler (see make)
 
   template <class T>
   static constexpr bool hasOwnUpdate() {
@@ -123,6 +127,20 @@ class Component {
       return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
     else
       return true;  // an update T hides: its own
+  }
+  template <class T>
+  static constexpr bool hasOwnTriggers() {
+    using Handler = void (Component::*)(BoxCollider&);
+    if constexpr (requires {
+                    &T::triggerEnter;
+                    &T::triggerStay;
+                    &T::triggerExit;
+                  })
+      return !std::is_same_v<decltype(&T::triggerEnter), Handler> ||
+             !std::is_same_v<decltype(&T::triggerStay), Handler> ||
+             !std::is_same_v<decltype(&T::triggerExit), Handler>;
+    else
+      return true;  // a handler T hides: its own
   }
 };
 

@@ -134,6 +134,7 @@ Vec2 GameObject::right() const {
 Component& GameObject::addComponent(std::unique_ptr<Component> c, bool wake) {
   c->object_ = this;
   c->eachFrame_ = c->runsEachFrame();
+  hearsContacts_ = hearsContacts_ || c->hearsContacts_;
   Component& ref = *c;
   components_.push_back(std::move(c));
   scene_->noteChange();

@@ -114,6 +114,9 @@ class alignas(64) GameObject {
   bool destroyed() const { return destroyed_; }
   // Destroyed itself or below a destroyed parent: gone at the end of the frame.
   bool goingAway() const;
+  // Whether a component added to it may hear trigger contacts (one whose class has trigger
+  // handlers of its own, or one made without Component::make); stays set once set.
+  bool hearsContacts() const { return hearsContacts_; }
   // Active in the hierarchy and not going away, in one walk up the parents.
   bool live() const {
     for (const GameObject* o = this; o; o = o->parent_)
@@ -136,6 +139,7 @@ class alignas(64) GameObject {
   bool active_ = true;
   bool destroyed_ = false;
   bool persistent_ = false;
+  bool hearsContacts_ = false;
   float localRot_ = 0.0f;
   Vec3 localPos_;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};

@@ -112,6 +112,8 @@ bool Physics::deliver(Engine& engine, Kind kind, BoxCollider& self, BoxCollider&
   // event. Nothing leaves the list before the end of the frame, except in a scene unload, which
   // ends the delivery.
   const GameObject& object = self.gameObject();
+  // Only pictures, colliders and the like: nothing would hear it, and their memory is left alone.
+  if (!object.hearsContacts()) return true;
   const auto& components = object.components();
   const std::size_t count = components.size();
   // Whether the object is live, asked again only when a handler has changed the scene.

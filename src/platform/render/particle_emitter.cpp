@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/fields.hpp"
@@ -101,7 +102,7 @@ void ParticleEmitter::playSelf() {
   // so every cheer shows.
   if (emitting_) return;
   const bool flows = !burstOnly();
-  if (flows && !particles_.empty()) {
+  if (flows && !live_.empty()) {
     emitting_ = true;
     emitTime_ = 0.0f;
     emitCarry_ = 0.0f;
@@ -109,12 +110,13 @@ void ParticleEmitter::playSelf() {
     return;
   }
   const std::uint64_t base = seed != 0 ? seed : hashName(gameObject().name());
-  random_.reseed(mix(base ^ mix(plays_)));
+  if (!random_) random_ = std::make_unique<Random>();
+  random_->reseed(mix(base ^ mix(plays_)));
   ++plays_;
   const std::uint64_t frame = engine().time().frame;
   // Particles born now have not lived through this frame yet: this frame's update (if it is
   // still to come) leaves them alone.
-  if (playedOnFrame_ != frame || !playedThisFrame_) freshFrom_ = particles_.size();
+  if (playedOnFrame_ != frame || !playedThisFrame_) freshFrom_ = live_.size();
   playedOnFrame_ = frame;
   playedThisFrame_ = true;
   emitting_ = flows;
@@ -122,7 +124,7 @@ void ParticleEmitter::playSelf() {
   emitCarry_ = 0.0f;
   gentle_ = !flows && calmMode(engine());
   // In calm mode a few at most are in the air at once, however quickly the cheers come.
-  emit(gentle_ ? std::min(burst, kCalmBurst - static_cast<int>(particles_.size())) : burst);
+  emit(gentle_ ? std::min(burst, kCalmBurst - static_cast<int>(live_.size())) : burst);
   engine().events().each([&](EngineObserver& o) { o.onParticles(gameObject().name()); });
 }
 
@@ -135,30 +137,27 @@ void ParticleEmitter::update() {
   const float dt = engine().time().delta;
   const bool fresh = playedThisFrame_ && playedOnFrame_ == engine().time().frame;
   playedThisFrame_ = false;
-  const std::size_t living = fresh ? std::min(freshFrom_, particles_.size()) : particles_.size();
+  const std::size_t living = fresh ? std::min(freshFrom_, live_.size()) : live_.size();
 
   // One pass: each particle ages and moves, and the living close up behind the dead in the
   // order they were born.
   const float fall = gravity * (gentle_ ? kCalmSlow * kCalmSlow : 1.0f) * dt;
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < particles_.size(); ++i) {
-    Particle& p = particles_[i];
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    Live& p = live_[i];
     if (i < living) {
       p.age += dt;
       p.velocity.y -= fall;
       p.position.x += p.velocity.x * dt;
       p.position.y += p.velocity.y * dt;
       p.rotation += p.spin * dt;
-      if (fadeOut) {
-        const float fadeSpan = p.lifetime / 3.0f;
-        p.color.a = p.startAlpha * clamp01((p.lifetime - p.age) / fadeSpan);
-      }
     }
     if (p.age >= p.lifetime) continue;
-    if (kept != i) particles_[kept] = p;
+    if (kept != i) live_[kept] = p;
     ++kept;
   }
-  particles_.resize(kept);
+  live_.resize(kept);
+  if (live_.empty()) looks_.clear();
 
   if (!emitting_ || fresh) return;
   float active = dt;
@@ -174,27 +173,87 @@ void ParticleEmitter::update() {
 }
 
 void ParticleEmitter::emit(int count) {
-  count = std::min(count, kMaxParticles - static_cast<int>(particles_.size()));
+  count = std::min(count, kMaxParticles - static_cast<int>(live_.size()));
   if (count <= 0) return;
+  Random& random = *random_;
   const Vec3 origin = gameObject().position();
   for (int i = 0; i < count; ++i) {
-    Particle p;
-    p.position = {origin.x + random_.range(-0.5f, 0.5f) * area.x,
-                  origin.y + random_.range(-0.5f, 0.5f) * area.y, origin.z};
-    const float angle = (direction + random_.range(-0.5f, 0.5f) * spread) * kDegToRad;
-    const float speed = random_.range(speedMin, speedMax) * (gentle_ ? kCalmSlow : 1.0f);
+    Live p;
+    p.position = {origin.x + random.range(-0.5f, 0.5f) * area.x,
+                  origin.y + random.range(-0.5f, 0.5f) * area.y};
+    const float angle = (direction + random.range(-0.5f, 0.5f) * spread) * kDegToRad;
+    const float speed = random.range(speedMin, speedMax) * (gentle_ ? kCalmSlow : 1.0f);
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
-    p.lifetime = std::max(1e-3f, random_.range(lifetimeMin, lifetimeMax));
-    p.size = random_.range(sizeMin, sizeMax);
-    p.rotation = random_.range(0.0f, 360.0f);
-    p.spin = random_.range(-spinMax, spinMax) * (gentle_ ? kCalmSlow : 1.0f);
-    p.color =
+    p.lifetime = std::max(1e-3f, random.range(lifetimeMin, lifetimeMax));
+    p.size = random.range(sizeMin, sizeMax);
+    p.rotation = random.range(0.0f, 360.0f);
+    p.spin = random.range(-spinMax, spinMax) * (gentle_ ? kCalmSlow : 1.0f);
+    const Color color =
         colors.empty()
             ? Color::white()
-            : colors[static_cast<std::size_t>(random_.range(0, static_cast<int>(colors.size())))];
-    p.startAlpha = p.color.a;
-    particles_.push_back(p);
+            : colors[static_cast<std::size_t>(random.range(0, static_cast<int>(colors.size())))];
+    p.look = lookOf(color, origin.z);
+    live_.push_back(p);
   }
+}
+
+std::uint32_t ParticleEmitter::lookOf(Color color, float z) {
+  // Alike to the bit, so that a particle reads back exactly the numbers it was born with.
+  static_assert(sizeof(Live) == 40, "what a frame walks of a particle stays small");
+  static_assert(sizeof(Look) == 5 * sizeof(float), "looks are compared byte for byte");
+  const Look look{color, z};
+  for (std::size_t k = 0; k < looks_.size(); ++k)
+    if (std::memcmp(&looks_[k], &look, sizeof(Look)) == 0) return static_cast<std::uint32_t>(k);
+  if (looks_.size() >= static_cast<std::size_t>(kMaxParticles)) {
+    // Colours changed again and again while particles fly: only the living particles' looks
+    // are kept.
+    std::vector<Look> kept;
+    std::vector<std::uint32_t> moved(looks_.size(), UINT32_MAX);
+    for (Live& p : live_) {
+      if (moved[p.look] == UINT32_MAX) {
+        moved[p.look] = static_cast<std::uint32_t>(kept.size());
+        kept.push_back(looks_[p.look]);
+      }
+      p.look = moved[p.look];
+    }
+    looks_ = std::move(kept);
+  }
+  looks_.push_back(look);
+  return static_cast<std::uint32_t>(looks_.size() - 1);
+}
+
+Particle ParticleEmitter::particle(std::size_t i) const {
+  const Live& live = live_[i];
+  const Look& look = looks_[live.look];
+  Particle p;
+  p.position = {live.position.x, live.position.y, look.z};
+  p.velocity = live.velocity;
+  p.age = live.age;
+  p.lifetime = live.lifetime;
+  p.size = live.size;
+  p.rotation = live.rotation;
+  p.spin = live.spin;
+  p.color = look.color;
+  p.startAlpha = look.color.a;
+  // Fading: alpha falls to 0 over the last third of the life. At birth (age 0) this is the
+  // colour's own alpha.
+  if (fadeOut) {
+    const float fadeSpan = p.lifetime / 3.0f;
+    p.color.a = p.startAlpha * clamp01((p.lifetime - p.age) / fadeSpan);
+  }
+  return p;
+}
+
+std::size_t ParticleList::size() const {
+  return emitter_->live_.size();
+}
+
+Particle ParticleList::operator[](std::size_t i) const {
+  return emitter_->particle(i);
+}
+
+Particle ParticleList::iterator::operator*() const {
+  return emitter_->particle(at_);
 }
 
 }  // namespace bake

@@ -140,6 +140,64 @@ TEST(Triggers, AnObjectWithTwoCollidersMeetsAnotherObjectOnce) {
   EXPECT_EQ(w.take(), (Events{"spoon: exit box1", "box1: exit spoon"}));
 }
 
+// A picture that also hears contacts (a kind of sprite with handlers of its own).
+class ListeningSprite : public Sprite {
+ public:
+  explicit ListeningSprite(std::vector<std::string>* out) : out_(out) {}
+  void triggerStay(BoxCollider& other) override {
+    out_->push_back(gameObject().name() + ": sprite stay " + other.gameObject().name());
+  }
+
+ private:
+  std::vector<std::string>* out_;
+};
+
+// A log that only inherits its handlers.
+class QuietLog : public EventLog {
+ public:
+  using EventLog::EventLog;
+};
+
+// Objects whose components have no trigger handlers are passed over; whatever way a component
+// with handlers comes to an object, the object hears its contacts from then on.
+TEST(Triggers, ContactsReachEveryComponentWithHandlersHoweverItCame) {
+  struct Case {
+    const char* how;
+    std::function<void(GameObject&, Events*)> add;
+    Events heard;  // by the egg, once the component is there
+  };
+  const Case cases[] = {
+      {"added with add",
+       [](GameObject& o, Events* out) { o.add<EventLog>(out); },
+       {"egg: stay bowl"}},
+      {"handlers inherited",
+       [](GameObject& o, Events* out) { o.add<QuietLog>(out); },
+       {"egg: stay bowl"}},
+      {"a sprite with a handler",
+       [](GameObject& o, Events* out) { o.add<ListeningSprite>(out); },
+       {"egg: sprite stay bowl"}},
+      {"made without Component::make",
+       [](GameObject& o, Events* out) { o.addComponent(std::make_unique<EventLog>(out)); },
+       {"egg: stay bowl"}},
+  };
+  for (const Case& k : cases) {
+    World w;
+    w.box("bowl", {}, {1, 1}, true);
+    // An egg with a picture and a collider alone: nothing of it hears the bowl.
+    auto& egg = w.e.scene().create("egg");
+    egg.setPosition({0.5f, 0.0f, 0.0f});
+    egg.add<Sprite>();
+    egg.add<BoxCollider>().setSize({1.0f, 1.0f, 0.2f});
+    w.step(2);
+    EXPECT_EQ(w.take(), (Events{"bowl: enter egg", "bowl: stay egg"})) << k.how;
+    k.add(egg, &w.events);
+    w.step();
+    Events expected{"bowl: stay egg"};
+    expected.insert(expected.end(), k.heard.begin(), k.heard.end());
+    EXPECT_EQ(w.take(), expected) << k.how;
+  }
+}
+
 TEST(Triggers, SceneUnloadDropsContactsWithoutEvents) {
   World w;
   w.box("bowl", {}, {1, 1}, true);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,62 @@ TEST(ParticleEmitter, KeepsNoMoreThanItsLimitAlive) {
   cheer.lifetimeMin = cheer.lifetimeMax = 100.0f;
   for (int i = 0; i < 80; ++i) cheer.play();
   EXPECT_EQ(cheer.particles().size(), kMost);
+}
+
+// A particle reads back the colour, alpha and depth it was born with, whatever the emitter's
+// colours and place are later: the emitter keeps them once for all the particles born alike.
+TEST(ParticleEmitter, EachParticleKeepsTheColourAndDepthItWasBornWith) {
+  Engine e;
+  auto& p = confetti(e, "sprinkles");
+  p.burst = 3;
+  p.lifetimeMin = p.lifetimeMax = 5.0f;
+  const Color half{0.2f, 0.4f, 0.6f, 0.5f};
+  p.colors = {half};
+  p.play();
+  // Just born: not faded yet, the colour's own alpha to the bit.
+  for (const Particle& q : p.particles()) {
+    EXPECT_EQ(q.color, half);
+    EXPECT_EQ(q.startAlpha, 0.5f);
+  }
+  // Two colours that compare equal but differ in the sign of a zero: each particle keeps its own.
+  p.colors = {{0.0f, 1.0f, 0.0f, 1.0f}, {-0.0f, 1.0f, 0.0f, 1.0f}};
+  p.burst = 20;
+  p.gameObject().setPosition({1.0f, 2.0f, 3.0f});
+  p.play();
+  frames(e, 1);
+  const auto all = p.particles();
+  ASSERT_EQ(all.size(), 23u);
+  int minus = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Particle q = all[i];
+    EXPECT_EQ(q.position.z, i < 3 ? 0.0f : 3.0f) << i;
+    EXPECT_EQ(q.startAlpha, i < 3 ? 0.5f : 1.0f) << i;
+    if (i < 3) {
+      EXPECT_EQ((Color{q.color.r, q.color.g, q.color.b, 0.5f}), half) << i;
+    }
+    if (i >= 3 && std::signbit(q.color.r)) ++minus;
+  }
+  EXPECT_GT(minus, 0);
+  EXPECT_LT(minus, 20);
+
+  // Colours that change on every frame while particles fly: the emitter keeps only the living
+  // particles' colours, and each particle still has its own.
+  auto& flicker = confetti(e, "flicker");
+  flicker.burst = 1;
+  flicker.fadeOut = false;
+  flicker.lifetimeMin = flicker.lifetimeMax = 0.1f;
+  constexpr int kPlays = 2 * ParticleEmitter::kMaxParticles + 100;
+  for (int i = 0; i < kPlays; ++i) {
+    flicker.colors = {{static_cast<float>(i) / kPlays, 0.5f, 0.25f, 1.0f}};
+    flicker.play();
+    frames(e, 1);
+  }
+  const auto living = flicker.particles();
+  ASSERT_GE(living.size(), 2u);
+  for (std::size_t i = 0; i < living.size(); ++i) {
+    const float born = static_cast<float>(kPlays - living.size() + i) / kPlays;
+    EXPECT_EQ(living[i].color, (Color{born, 0.5f, 0.25f, 1.0f})) << i;
+  }
 }
 
 TEST(ParticleEmitter, PlayOnAwakeAndSettingsFromTheSceneFile) {
