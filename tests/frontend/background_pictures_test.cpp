@@ -26,6 +26,8 @@
 namespace bake {
 void PrintTo(const PlannedPicture& p, std::ostream* os) {
   *os << p.sprite << "@" << p.side << (p.active ? "" : " (hidden)");
+  if (p.shown)
+    *os << " showing " << p.shown->x << "," << p.shown->y << " " << p.shown->w << "x" << p.shown->h;
 }
 }  // namespace bake
 
