@@ -155,30 +155,43 @@ SurfacePtr decodeRuns(const std::uint32_t* runs, std::size_t words, int width, i
   if (!s || s->format->BytesPerPixel != 4 || s->pitch != cut.w * 4) return nullptr;
   const std::size_t w = static_cast<std::size_t>(width);
   const std::size_t total = w * static_cast<std::size_t>(height);
+  auto* pixels = static_cast<std::uint32_t*>(s->pixels);
+  std::size_t at = 0;
+  if (!part) {
+    for (std::size_t i = 0; i < words; i += 2) {
+      const std::uint32_t count = runs[i];
+      if (count == 0 || count > total - at) return nullptr;
+      std::fill(pixels + at, pixels + at + count, runs[i + 1]);
+      at += count;
+    }
+    return at == total ? std::move(s) : nullptr;
+  }
   // The runs cover the picture row after row; only those between the part's first and last
-  // pixel are looked into, row by row.
+  // pixel are looked into, row by row (`rowStart` only moves on).
   const std::size_t first = static_cast<std::size_t>(cut.y) * w + static_cast<std::size_t>(cut.x);
   const std::size_t last =
       static_cast<std::size_t>(cut.y + cut.h - 1) * w + static_cast<std::size_t>(cut.x + cut.w);
   const std::size_t left = static_cast<std::size_t>(cut.x);
   const std::size_t right = left + static_cast<std::size_t>(cut.w);
-  auto* pixels = static_cast<std::uint32_t*>(s->pixels);
-  std::size_t at = 0;
+  const std::size_t partWidth = static_cast<std::size_t>(cut.w);
+  std::uint32_t* row = pixels;  // the part's row of `rowStart`, once there
+  std::size_t rowStart = first - left;
   for (std::size_t i = 0; i < words; i += 2) {
     const std::uint32_t count = runs[i];
     if (count == 0 || count > total - at) return nullptr;
     const std::size_t end = at + count;
-    for (std::size_t from = std::max(at, first); from < std::min(end, last);) {
-      const std::size_t y = from / w;
-      const std::size_t rowStart = y * w;
-      const std::size_t to = std::min(end, rowStart + w);
+    std::size_t from = std::max(at, first);
+    const std::size_t stop = std::min(end, last);
+    while (from < stop) {
+      if (from >= rowStart + w) {
+        const std::size_t rows = (from - rowStart) / w;
+        rowStart += rows * w;
+        row += rows * partWidth;
+      }
+      const std::size_t to = std::min(stop, rowStart + w);
       const std::size_t x0 = std::max(from - rowStart, left);
       const std::size_t x1 = std::min(to - rowStart, right);
-      if (x0 < x1) {
-        std::uint32_t* row =
-            pixels + (y - static_cast<std::size_t>(cut.y)) * static_cast<std::size_t>(cut.w);
-        std::fill(row + (x0 - left), row + (x1 - left), runs[i + 1]);
-      }
+      if (x0 < x1) std::fill(row + (x0 - left), row + (x1 - left), runs[i + 1]);
       from = to;
     }
     at = end;
