@@ -112,13 +112,27 @@ bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
          outer.y + outer.h >= inner.y + inner.h;
 }
 
-// A surface over the part `part` of `surface`'s pixels, in place; null when it is all of them.
-SurfacePtr viewOf(SDL_Surface* surface, const SDL_Rect& part) {
-  if (part.x == 0 && part.y == 0 && part.w == surface->w && part.h == surface->h) return nullptr;
-  return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(
-      static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
-          static_cast<std::ptrdiff_t>(part.x) * surface->format->BytesPerPixel,
-      part.w, part.h, surface->format->BitsPerPixel, surface->pitch, surface->format->format));
+// What to upload of `surface`, which holds the part `has` of a picture, to keep its part `keep`:
+// a view of those pixels in place (none when they are all of them), and the part uploaded, which
+// is all there is when it lacks `keep` or no view can be made.
+struct Upload {
+  SurfacePtr view;
+  SDL_Rect part{};
+  SDL_Surface* pixels = nullptr;
+};
+Upload uploadOf(SDL_Surface* surface, const SDL_Rect& has, const SDL_Rect& keep) {
+  Upload u{nullptr, has, surface};
+  if (!holds(has, keep) || (keep.w == surface->w && keep.h == surface->h)) return u;
+  u.view.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+      static_cast<Uint8*>(surface->pixels) +
+          static_cast<std::ptrdiff_t>(keep.y - has.y) * surface->pitch +
+          static_cast<std::ptrdiff_t>(keep.x - has.x) * surface->format->BytesPerPixel,
+      keep.w, keep.h, surface->format->BitsPerPixel, surface->pitch, surface->format->format));
+  if (u.view) {
+    u.part = keep;
+    u.pixels = u.view.get();
+  }
+  return u;
 }
 
 }  // namespace
@@ -239,13 +253,12 @@ PictureCache::Pixels PictureCache::wholeOf(SurfacePtr surface) {
 }
 
 Picture PictureCache::store(Entry& entry, int side, Pixels px, bool preview, const Rect* visible) {
-  SDL_Rect part = partToKeep(entry, px.width, px.height, preview ? nullptr : visible);
-  if (!holds(px.part, part)) part = px.part;  // callers hand over pixels that hold the part
-  // A part is uploaded from the pixels there are, in place.
-  SDL_Surface* surface = px.surface.get();
-  const SurfacePtr view = viewOf(surface, {part.x - px.part.x, part.y - px.part.y, part.w, part.h});
-  if (!view) part = px.part;
-  SDL_Surface* pixels = view ? view.get() : surface;
+  // A part is uploaded from the pixels there are, in place (callers hand over pixels that hold
+  // the part).
+  const Upload up = uploadOf(px.surface.get(), px.part,
+                             partToKeep(entry, px.width, px.height, preview ? nullptr : visible));
+  const SDL_Rect& part = up.part;
+  SDL_Surface* pixels = up.pixels;
   TexturePtr texture = textureOf(renderer_, pixels, SDL_ScaleModeLinear);
   if (!texture) {
     // The renderer refused the texture (too large, out of memory): not the picture's fault, so
@@ -412,11 +425,9 @@ void PictureCache::finishUpgrade(Upgrade& u) {
 }
 
 void PictureCache::replacePreview(Entry& entry, int side, Pixels full, const SDL_Rect& keep) {
-  SDL_Rect part = holds(full.part, keep) ? keep : full.part;
-  const SurfacePtr view =
-      viewOf(full.surface.get(), {part.x - full.part.x, part.y - full.part.y, part.w, part.h});
-  if (!view) part = full.part;
-  SDL_Surface* pixels = view ? view.get() : full.surface.get();
+  const Upload up = uploadOf(full.surface.get(), full.part, keep);
+  const SDL_Rect& part = up.part;
+  SDL_Surface* pixels = up.pixels;
   TexturePtr texture = textureOf(renderer_, pixels, SDL_ScaleModeLinear);
   if (!texture) return;  // the preview stays
   auto s = std::find_if(entry.sizes.begin(), entry.sizes.end(),
