@@ -34,10 +34,10 @@ double nowMs();
 // where that is refused at the lowest priority (nice 19). False when neither could be set.
 bool runThisThreadWhenIdle();
 
-// The worker threads. A job makes one picture at one size: read back from the disk cache, or
-// rasterised (and then saved there). A job "kept" hands its picture to the render thread; one
-// that is not only fills the disk cache. The render thread may take a queued job and run it
-// itself rather than wait for a worker.
+// The worker threads. A job makes one picture at one size, or the part of it the window keeps:
+// read back from the disk cache, or rasterised (and then saved there whole). A job "kept" hands its
+// picture to the render thread; one that is not only fills the disk cache. The render thread may
+// take a queued job and run it itself rather than wait for a worker.
 //
 // Jobs go in one of two lanes, each with threads of its own. Urgent jobs, those the running
 // scene needs, run on `threads` workers at the game's own priority. Everything else (the warm-up
