@@ -157,7 +157,7 @@ SurfacePtr decodeRuns(const std::uint32_t* runs, std::size_t words, int width, i
   const std::size_t total = w * static_cast<std::size_t>(height);
   auto* pixels = static_cast<std::uint32_t*>(s->pixels);
   std::size_t at = 0;
-  if (!part) {
+  if (cut.x == 0 && cut.y == 0 && cut.w == width && cut.h == height) {
     for (std::size_t i = 0; i < words; i += 2) {
       const std::uint32_t count = runs[i];
       if (count == 0 || count > total - at) return nullptr;
