@@ -26,6 +26,8 @@
 namespace bake {
 void PrintTo(const PlannedPicture& p, std::ostream* os) {
   *os << p.sprite << "@" << p.side << (p.active ? "" : " (hidden)");
+  if (p.shown)
+    *os << " showing " << p.shown->x << "," << p.shown->y << " " << p.shown->w << "x" << p.shown->h;
 }
 }  // namespace bake
 
@@ -79,10 +81,16 @@ TEST(ScenePictures, AreTheSpritesOfTheFileAtTheSizeTheirObjectsHave) {
   ]})");
   // 720 pixels for 6 units: 120 a unit. One row per picture and size: "mirrored" is "big"
   // again, and "odd" (whose bad scale counts as 1) shows the hidden "inside"'s picture at once.
+  // Every sprite is whole on the screen; what a sprite shows is known only of upright Sprites
+  // ("mirrored" across is drawn turned half round, so "big"'s picture has none).
+  const Rect all{0.0f, 0.0f, 1.0f, 1.0f};
   const std::vector<PlannedPicture> want = {
-      {"square", rasterSize(240.0f), true}, {"wide", rasterSize(720.0f), true},
-      {"square", rasterSize(120.0f), true}, {"frame1", rasterSize(120.0f), true},
-      {"frame2", rasterSize(120.0f), true}, {"wide", rasterSize(240.0f), false},
+      {"square", rasterSize(240.0f), true, std::nullopt},
+      {"wide", rasterSize(720.0f), true, std::nullopt},
+      {"square", rasterSize(120.0f), true, all},
+      {"frame1", rasterSize(120.0f), true, std::nullopt},
+      {"frame2", rasterSize(120.0f), true, std::nullopt},
+      {"wide", rasterSize(240.0f), false, all},
   };
   EXPECT_EQ(scenePictures(scene, catalog, {1280.0f, 720.0f}), want);
 
@@ -94,6 +102,50 @@ TEST(ScenePictures, AreTheSpritesOfTheFileAtTheSizeTheirObjectsHave) {
   for (const char* text : {R"([])", R"({"objects": 3})", R"({})", R"("scene")"})
     EXPECT_TRUE(scenePictures(nlohmann::json::parse(text), catalog, {1280, 720}).empty()) << text;
   EXPECT_TRUE(scenePictures(scene, catalog, {0.0f, 0.0f}).empty());
+}
+
+// What the screen shows of each picture where the file puts it, worked out as drawScene does:
+// the camera's place, the objects' places and scales through their parents, pivots, mirrors.
+TEST(ScenePictures, KnowThePartOfEachPictureTheScreenShows) {
+  SpriteCatalog catalog;
+  catalog.add({"bg", "bg.svg", {16.0f, 8.0f}, {0.5f, 0.5f}});
+  catalog.add({"table", "table.svg", {20.0f, 2.0f}, {0.5f, 0.0f}});
+  catalog.add({"cup", "cup.svg", {2.0f, 2.0f}, {0.0f, 0.0f}});
+  // 120 pixels a unit; the camera at (2, 1) sees x from -10/3 to 22/3 and y from -2 to 4.
+  const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
+    {"name": "cam", "position": [2, 1, -10], "components": [{"type": "Camera", "halfHeight": 3}]},
+    {"name": "bg", "position": [0, 0, 5], "components": [{"type": "Sprite", "sprite": "bg"}]},
+    {"name": "shelf", "position": [1, 1], "scale": [0.5, 2], "children": [
+      {"name": "table", "position": [4, -1.5],
+       "components": [{"type": "Sprite", "sprite": "table", "flipX": true}]}]},
+    {"name": "upside", "position": [6, 3], "scale": [1, -1],
+     "components": [{"type": "Sprite", "sprite": "cup"}]},
+    {"name": "left", "position": [7, 3.5], "components": [{"type": "Sprite", "sprite": "cup"}]},
+    {"name": "turned", "rotation": 30, "scale": [2, 2],
+     "components": [{"type": "Sprite", "sprite": "cup"}]}
+  ]})");
+  const auto planned = scenePictures(scene, catalog, {1280.0f, 720.0f});
+  ASSERT_EQ(planned.size(), 4u);
+  const auto near = [](const std::optional<Rect>& got, const Rect& want) {
+    ASSERT_TRUE(got.has_value());
+    EXPECT_NEAR(got->x, want.x, 1e-5f);
+    EXPECT_NEAR(got->y, want.y, 1e-5f);
+    EXPECT_NEAR(got->w, want.w, 1e-5f);
+    EXPECT_NEAR(got->h, want.h, 1e-5f);
+  };
+  // The background, x -8..8 and y -4..4: cut at both ends across, from the top down to y -2.
+  near(planned[0].shown, {(8.0f - 10.0f / 3.0f) / 16.0f, 0.0f, (32.0f / 3.0f) / 16.0f, 0.75f});
+  // The table is 10 by 4 units in the world (the shelf halves it across and doubles it down), at
+  // x -2..8 and y -2..2 (its pivot at its bottom): the screen's right edge cuts it at 22/3, which
+  // is its left in the picture, mirrored across.
+  near(planned[1].shown, {(8.0f - 22.0f / 3.0f) / 10.0f, 0.0f, 1.0f - 2.0f / 30.0f, 1.0f});
+  // The cup upside down at x 6..8 and y 1..3 (its pivot is a corner), whole but for the right
+  // third; the other, at x 7..9 and y 3.5..5.5, only its bottom left (x 0..1/6, y 0.75..1).
+  // The part that holds both.
+  near(planned[2].shown, {0.0f, 0.0f, 2.0f / 3.0f, 1.0f});
+  // A turned sprite's is not known.
+  EXPECT_EQ(planned[3].sprite, "cup");
+  EXPECT_FALSE(planned[3].shown.has_value());
 }
 
 // A software renderer to make textures with, and a picture cache on it.

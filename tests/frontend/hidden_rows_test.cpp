@@ -10,6 +10,7 @@
 
 #include "frontend/frontend_support.hpp"
 #include "frontend/sdl/picture_cache.hpp"
+#include "frontend/sdl/picture_cache_disk.hpp"
 #include "frontend/sdl/scene_drawer.hpp"
 #include "support/test_player.hpp"
 
@@ -104,6 +105,65 @@ TEST(VisibleParts, KeepLessOfLargePicturesAndLookTheSame) {
                                          static_cast<int>((partsFrame[i] >> shift) & 255)));
     EXPECT_LE(worst, 1);
   });
+}
+
+// A scene whose background is larger than the screen, its part known from the file.
+constexpr const char* kBigScene = R"({"objects": [
+  {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "halfHeight": 3}]},
+  {"name": "bg", "position": [0.3, -0.2, 5],
+   "components": [{"type": "Sprite", "sprite": "bakery_bg"}]},
+  {"name": "ball", "components": [{"type": "Sprite", "sprite": "fixture_circle"}]}
+]})";
+
+// The window's workers make only the part of a large picture the screen will show, from the
+// scene's file: rasterised (the disk still gets the whole picture) and then read back from the
+// disk. The screen and the memory held are those of keeping the part of a picture rasterised at
+// once. A scene that moves the picture before its first frame needs another part than the file
+// says: the whole picture is asked for then, and the part it needs kept of it.
+TEST(VisibleParts, ComeFromTheWorkersAsPartsAndLookTheSame) {
+  WindowRenderer w;
+  ASSERT_TRUE(w.renderer) << SDL_GetError();
+  if (isSoftwareRenderer(w.renderer)) GTEST_SKIP() << "a software renderer keeps pictures whole";
+  TempFolder scenes;
+  scenes.write("big.json", kBigScene);
+  FrontendEngine fe(BAKE_ASSET_DIR, scenes.path());
+  fe.engine.setScreenSize({1280.0f, 720.0f});
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved before its first frame" : "where the file puts it");
+    const TempFolder cache;
+    const auto load = [&] {
+      ASSERT_TRUE(fe.engine.loadSceneNow("big"));
+      if (moved) fe.engine.scene().find("bg")->setLocalPosition({-0.6f, 0.45f, 5.0f});
+    };
+    load();
+    SceneDrawer atOnce(w.renderer, fe.engine);
+    atOnce.pictures().setKeepVisibleParts(true);
+    const std::vector<Uint32> want = w.frame(atOnce);
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run == 0 ? "rasterised on the workers" : "read back from the disk");
+      SceneDrawer drawer(w.renderer, fe.engine);
+      PictureCache& pictures = drawer.pictures();
+      pictures.setProgressive(true);
+      pictures.setKeepVisibleParts(true);
+      pictures.startBackground(2, cache.path());
+      load();
+      // The workers are done with the forecast before the first frame asks for anything.
+      for (int i = 0; i < 2000 && !pictures.backgroundIdle(); ++i) SDL_Delay(5);
+      std::vector<Uint32> got;
+      for (int frame = 0; frame < 400; ++frame) {
+        got = w.frame(drawer);
+        if (pictures.previewsThisFrame() == 0) break;
+        SDL_Delay(5);
+      }
+      EXPECT_EQ(pictures.previewsThisFrame(), 0);
+      EXPECT_EQ(pictures.textureBytes(), atOnce.pictures().textureBytes());
+      EXPECT_TRUE(got == want);
+      // Moved, the part made for the file's place is not used and the whole is read back.
+      EXPECT_EQ(pictures.diskReads(), (run == 1 ? 2 : 0) + (moved ? 1 : 0));
+    }
+    ASSERT_TRUE(fe.errors.empty()) << fe.errors.front();
+  }
 }
 
 // Which part of a picture the window keeps for what the screen shows of it (shares of the

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -61,10 +62,12 @@ TEST(DiskPictures, GiveBackTheSavedPixelsAndIgnoreADamagedFileUntilItIsWrittenAg
       {"the checksum changed", [](std::string s) { return flipped(s, 40); }},
       {"not a picture file", [](std::string) { return std::string("hello, this is text"); }},
   };
+  const SDL_Rect part{10, 20, 50, 40};
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
     writeFile(file, d.apply(good));
     EXPECT_FALSE(disk.load(hash, 96, 96));
+    EXPECT_FALSE(disk.load(hash, 96, 96, &part));  // a part of it is not used either
     EXPECT_FALSE(disk.has(hash, 96, 96));
     disk.save(hash, 96, 96, *picture);  // written again whole
     SurfacePtr again = disk.load(hash, 96, 96);
@@ -119,6 +122,66 @@ TEST(DiskPictures, RunsDecodeToExactlyTheirPixelsOrNotAtAll) {
   SurfacePtr flat = decodeRuns(four.data(), four.size(), 2, 2, SDL_PIXELFORMAT_RGBA32);
   ASSERT_TRUE(flat);
   EXPECT_EQ(static_cast<const std::uint32_t*>(flat->pixels)[3], 0x11223344u);
+}
+
+// The part of a surface, copied.
+SurfacePtr cutFrom(const SDL_Surface& whole, const SDL_Rect& part) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, whole.format->format));
+  for (int y = 0; y < part.h; ++y)
+    std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                static_cast<const Uint8*>(whole.pixels) +
+                    static_cast<std::ptrdiff_t>(part.y + y) * whole.pitch + part.x * 4,
+                static_cast<std::size_t>(part.w) * 4);
+  return s;
+}
+
+// A part decoded from the runs, skipping those outside it, is that part of the whole picture,
+// wherever it is: at the edges, a single row or column, a single pixel; runs that go on from
+// one row into the next are cut where the part is. A part not inside the picture is not made.
+TEST(DiskPictures, APartDecodedFromTheRunsIsThatPartOfTheWholePicture) {
+  // The circle, and flat colour with runs that go on across rows, a stripe down its middle.
+  SurfacePtr stripes(SDL_CreateRGBSurfaceWithFormat(0, 48, 40, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_FillRect(stripes.get(), nullptr, 0xff3366ccu);
+  const SDL_Rect stripe{20, 0, 3, 40};
+  SDL_FillRect(stripes.get(), &stripe, 0xff00ff00u);
+  const SDL_Rect band{0, 10, 48, 2};
+  SDL_FillRect(stripes.get(), &band, 0x80ffffffu);
+  for (SDL_Surface* picture : {circle(48).release(), stripes.release()}) {
+    const SurfacePtr owned(picture);
+    const int w = picture->w, h = picture->h;
+    const std::uint32_t format = picture->format->format;
+    const std::vector<std::uint32_t> runs = encodeRuns(*picture);
+    const SDL_Rect parts[] = {
+        {0, 0, w, h},         {0, 0, 1, 1},     {w - 1, h - 1, 1, 1}, {0, 11, w, 1},
+        {30, 0, 1, h},        {w - 1, 0, 1, h}, {10, 12, 20, 7},      {w - 8, 5, 8, 30},
+        {3, h - 8, w - 3, 8}, {0, 0, 5, h},     {1, 1, w - 2, h - 2}, {21, 9, 1, 4},
+    };
+    for (const SDL_Rect& part : parts) {
+      SCOPED_TRACE(std::to_string(part.x) + "," + std::to_string(part.y) + " " +
+                   std::to_string(part.w) + "x" + std::to_string(part.h));
+      SurfacePtr got = decodeRuns(runs.data(), runs.size(), w, h, format, &part);
+      ASSERT_TRUE(got);
+      EXPECT_TRUE(samePixels(*got, *cutFrom(*picture, part)));
+    }
+    const SDL_Rect outside[] = {{w - 4, 0, 5, 1}, {0, h, 1, 1}, {-1, 0, 2, 2}, {0, 0, 0, 1}};
+    for (const SDL_Rect& part : outside)
+      EXPECT_FALSE(decodeRuns(runs.data(), runs.size(), w, h, format, &part));
+    // Runs that do not add up to the picture are refused for a part too.
+    EXPECT_FALSE(decodeRuns(runs.data(), runs.size() - 2, w, h, format, &parts[1]));
+  }
+
+  // From the disk: the part of the saved picture, and the file still whole.
+  TempFolder cache;
+  DiskPictures disk(cache.path());
+  const SurfacePtr picture = circle(96);
+  disk.save(5, 96, 96, *picture);
+  const SDL_Rect part{7, 30, 60, 41};
+  SurfacePtr back = disk.load(5, 96, 96, &part);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(samePixels(*back, *cutFrom(*picture, part)));
+  SurfacePtr whole = disk.load(5, 96, 96);
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(samePixels(*whole, *picture));
 }
 
 // The names the cache used to write its temporary files at, all planted as links to an outside

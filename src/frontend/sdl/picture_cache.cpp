@@ -108,6 +108,34 @@ std::string keyOf(const std::string& sprite, int side) {
   return sprite + "@" + std::to_string(side);
 }
 
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+         outer.y + outer.h >= inner.y + inner.h;
+}
+
+// What to upload of `surface`, which holds the part `has` of a picture, to keep its part `keep`:
+// a view of those pixels in place (none when they are all of them), and the part uploaded, which
+// is all there is when it lacks `keep` or no view can be made.
+struct Upload {
+  SurfacePtr view;
+  SDL_Rect part{};
+  SDL_Surface* pixels = nullptr;
+};
+Upload uploadOf(SDL_Surface* surface, const SDL_Rect& has, const SDL_Rect& keep) {
+  Upload u{nullptr, has, surface};
+  if (!holds(has, keep) || (keep.w == surface->w && keep.h == surface->h)) return u;
+  u.view.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+      static_cast<Uint8*>(surface->pixels) +
+          static_cast<std::ptrdiff_t>(keep.y - has.y) * surface->pitch +
+          static_cast<std::ptrdiff_t>(keep.x - has.x) * surface->format->BytesPerPixel,
+      keep.w, keep.h, surface->format->BitsPerPixel, surface->pitch, surface->format->format));
+  if (u.view) {
+    u.part = keep;
+    u.pixels = u.view.get();
+  }
+  return u;
+}
+
 }  // namespace
 
 void rasterBox(Vec2 size, int side, int& width, int& height) {
@@ -219,23 +247,22 @@ void PictureCache::beginFrame(double budgetMs) {
   }
 }
 
-Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool preview,
-                            const Rect* visible) {
-  SDL_Rect part = partToKeep(entry, surface->w, surface->h, preview ? nullptr : visible);
-  // A part is uploaded from the whole picture's pixels in place.
-  SurfacePtr view;
-  SDL_Surface* pixels = surface.get();
-  if (part.w != surface->w || part.h != surface->h) {
-    view.reset(SDL_CreateRGBSurfaceWithFormatFrom(
-        static_cast<Uint8*>(surface->pixels) +
-            static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
-            static_cast<std::ptrdiff_t>(part.x) * surface->format->BytesPerPixel,
-        part.w, part.h, surface->format->BitsPerPixel, surface->pitch, surface->format->format));
-    if (view)
-      pixels = view.get();
-    else
-      part = {0, 0, surface->w, surface->h};
-  }
+PictureCache::Pixels PictureCache::wholeOf(SurfacePtr surface) {
+  Pixels p;
+  p.width = surface->w;
+  p.height = surface->h;
+  p.part = {0, 0, surface->w, surface->h};
+  p.surface = std::move(surface);
+  return p;
+}
+
+Picture PictureCache::store(Entry& entry, int side, Pixels px, bool preview, const Rect* visible) {
+  // A part is uploaded from the pixels there are, in place (callers hand over pixels that hold
+  // the part).
+  const Upload up = uploadOf(px.surface.get(), px.part,
+                             partToKeep(entry, px.width, px.height, preview ? nullptr : visible));
+  const SDL_Rect& part = up.part;
+  SDL_Surface* pixels = up.pixels;
   TexturePtr texture = textureOf(renderer_, pixels, SDL_ScaleModeLinear);
   if (!texture) {
     // The renderer refused the texture (too large, out of memory): not the picture's fault, so
@@ -252,8 +279,8 @@ Picture PictureCache::store(Entry& entry, int side, SurfacePtr surface, bool pre
   sized.height = part.h;
   sized.partX = part.x;
   sized.partY = part.y;
-  sized.fullWidth = surface->w;
-  sized.fullHeight = surface->h;
+  sized.fullWidth = px.width;
+  sized.fullHeight = px.height;
   sized.preview = preview;
   sized.opaqueRows = opaqueRowsOf(pixels);
   sized.lastScene = sceneSerial_;
@@ -337,7 +364,7 @@ Picture PictureCache::rasterise(Entry& entry, const SpriteInfo& info, int side,
   }
   measured(entry, (nowMs() - start) * 1e6, static_cast<double>(surface->w) * surface->h);
   if (preview) ++previewsThisFrame_;
-  const Picture p = store(entry, side, std::move(surface), preview, visible);
+  const Picture p = store(entry, side, wholeOf(std::move(surface)), preview, visible);
   if (preview && !p.placeholder) {
     Upgrade u;
     u.entry = &entry;
@@ -397,25 +424,30 @@ bool PictureCache::continueUpgrade(Upgrade& u) {
 
 void PictureCache::finishUpgrade(Upgrade& u) {
   if (!u.full) return;  // the preview stays
-  replacePreview(*u.entry, u.side, std::move(u.full));
+  const int w = u.full->w, h = u.full->h;
+  replacePreview(*u.entry, u.side, wholeOf(std::move(u.full)), {0, 0, w, h});
 }
 
-void PictureCache::replacePreview(Entry& entry, int side, SurfacePtr full) {
-  TexturePtr texture = textureOf(renderer_, full.get(), SDL_ScaleModeLinear);
+void PictureCache::replacePreview(Entry& entry, int side, Pixels full, const SDL_Rect& keep) {
+  const Upload up = uploadOf(full.surface.get(), full.part, keep);
+  const SDL_Rect& part = up.part;
+  SDL_Surface* pixels = up.pixels;
+  TexturePtr texture = textureOf(renderer_, pixels, SDL_ScaleModeLinear);
   if (!texture) return;  // the preview stays
   auto s = std::find_if(entry.sizes.begin(), entry.sizes.end(),
                         [&](const Sized& z) { return z.side == side && z.preview; });
   if (s == entry.sizes.end()) return;
-  textureBytes_ += bytesOf(full->w, full->h);
+  textureBytes_ += bytesOf(part.w, part.h);
   textureBytes_ -= bytesOf(s->width, s->height);
   s->texture = std::move(texture);
-  s->width = full->w;
-  s->height = full->h;
-  s->partX = s->partY = 0;
-  s->fullWidth = full->w;
-  s->fullHeight = full->h;
+  s->width = part.w;
+  s->height = part.h;
+  s->partX = part.x;
+  s->partY = part.y;
+  s->fullWidth = full.width;
+  s->fullHeight = full.height;
   s->preview = false;
-  s->opaqueRows = opaqueRowsOf(full.get());
+  s->opaqueRows = opaqueRowsOf(pixels);
   madeFullSize(entry, side);
 }
 
@@ -480,7 +512,29 @@ namespace {
 struct PlanInput {
   std::shared_ptr<const SpriteCatalog> catalog;
   Vec2 screen;
+  // Whether the window keeps parts of large pictures, and the pictures it keeps whole all the
+  // same (they were once needed beyond their part).
+  bool parts = false;
+  std::unordered_set<std::string> whole;
 };
+
+// The part of a picture of width x height that a forecast of what the screen shows of it asks
+// the workers for: the part the window would keep, a few texels wider each side it cuts, for the
+// forecast's rounding. Empty: the whole.
+SDL_Rect forecastPart(int width, int height, const Rect& shown) {
+  SDL_Rect p = PictureCache::visiblePartOf(width, height, shown);
+  if (p.w == width && p.h == height) return {};
+  constexpr int kSlack = 4;
+  const auto widen = [](int& at, int& length, int size) {
+    if (length == size) return;
+    const int end = std::min(size, at + length + kSlack);
+    at = std::max(0, at - kSlack);
+    length = end - at;
+  };
+  widen(p.x, p.w, width);
+  widen(p.y, p.h, height);
+  return p;
+}
 
 std::vector<PlannedPicture> planOf(const std::filesystem::path& sceneFile, const PlanInput& in) {
   std::string text;
@@ -496,7 +550,14 @@ PictureWorkers::Request requestOf(const PlannedPicture& p, const PlanInput& in) 
   r.key = keyOf(p.sprite, p.side);
   r.path = (std::filesystem::path(in.catalog->folder) / info->file).string();
   rasterBox(info->size, p.side, r.width, r.height);
+  if (in.parts && p.shown && in.whole.count(p.sprite) == 0)
+    r.part = forecastPart(r.width, r.height, *p.shown);
   return r;
+}
+
+// The pixel bytes a request hands over.
+std::size_t bytesOf(const PictureWorkers::Request& r) {
+  return r.part.w > 0 && r.part.h > 0 ? bytesOf(r.part.w, r.part.h) : bytesOf(r.width, r.height);
 }
 
 }  // namespace
@@ -514,7 +575,9 @@ std::unique_ptr<PictureWorkers> PictureCache::windowWorkers(
   const auto* source = dynamic_cast<const SceneFileSource*>(engine.sceneSource());
   const SpriteCatalog* catalog = engine.findService<SpriteCatalog>();
   if (!prepareScene || !source || !catalog) return workers;
-  PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine.screenSize()};
+  // The window keeps the parts of large pictures (with a software renderer it cannot, and the
+  // parts handed over are then too small: the cache asks for the whole pictures again).
+  PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine.screenSize(), true, {}};
   PictureWorkers* background = workers.get();
   background->post(
       [background, file = source->fileOf(engine.sceneName()), in, alongside = cpus > 1] {
@@ -584,7 +647,12 @@ void PictureCache::onScene(const std::string& name) {
   const auto* source = dynamic_cast<const SceneFileSource*>(engine_->sceneSource());
   const SpriteCatalog* catalog = engine_->findService<SpriteCatalog>();
   if (!source || !catalog) return;
-  PlanInput in{std::make_shared<const SpriteCatalog>(*catalog), engine_->screenSize()};
+  PlanInput in{std::make_shared<const SpriteCatalog>(*catalog),
+               engine_->screenSize(),
+               keepVisibleParts_,
+               {}};
+  for (const auto& [sprite, entry] : entries_)
+    if (entry.moves) in.whole.insert(sprite);
   PictureWorkers* background = background_.get();
   // The workers are about to hand over up to kInFlightBytes of the new scene's pixels, which stay
   // in memory until they are uploaded. Room is made for them now out of the textures the new
@@ -611,13 +679,9 @@ void PictureCache::onScene(const std::string& name) {
         std::size_t handed = 0;
         for (const PlannedPicture& p : planOf(file, in)) {
           if (held.count(keyOf(p.sprite, p.side)) != 0) continue;
-          const SpriteInfo* info = in.catalog->find(p.sprite);
-          PictureWorkers::Request r;
-          r.key = keyOf(p.sprite, p.side);
-          r.path = (std::filesystem::path(in.catalog->folder) / info->file).string();
-          rasterBox(info->size, p.side, r.width, r.height);
+          PictureWorkers::Request r = requestOf(p, in);
           const bool keep = p.active && handed < kInFlightBytes;
-          if (keep) handed += bytesOf(r.width, r.height);
+          if (keep) handed += bytesOf(r);
           background->want(std::move(r), keep, p.active);
         }
       },
@@ -632,19 +696,38 @@ Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int s
   r.svg = entry.svg;
   rasterBox(info.size, side, r.width, r.height);
   const int w = r.width, h = r.height;
+  const SDL_Rect keep = partToKeep(entry, w, h, visible);
+  if (keep.w != w || keep.h != h) r.part = keep;
   const std::string key = r.key;
   background_->want(std::move(r), true, true);
   const double perPixel = entry.nsPerPixel > 0.0 ? entry.nsPerPixel : nsPerPixel_;
-  if (background_->waitFor(key, waitUntilMs_, 1e6 / perPixel)) {
-    if (std::optional<PictureWorkers::Result> done = background_->take(key)) {
-      if (done->surface) return store(entry, side, std::move(done->surface), false, visible);
+  // Pixels made for a forecast may lack the part needed now: the whole is asked for once more.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!background_->waitFor(key, waitUntilMs_, 1e6 / perPixel)) break;
+    std::optional<PictureWorkers::Result> done = background_->take(key);
+    if (!done) break;
+    if (!done->surface) {
       markBroken(entry, done->error);
       return placeholder();
     }
+    if (holds(done->part, keep))
+      return store(entry, side, {std::move(done->surface), done->part, w, h}, false, visible);
+    done->surface.reset();
+    wantWhole(entry, key, w, h);
   }
   const Picture p = preview(entry, side, w, h);
-  if (!p.placeholder) awaited_.push_back({info.name, side});
+  if (!p.placeholder) awaited_.push_back({info.name, side, w, h, keep});
   return p;
+}
+
+void PictureCache::wantWhole(const Entry& entry, const std::string& key, int width, int height) {
+  PictureWorkers::Request r;
+  r.key = key;
+  r.path = entry.path;
+  r.svg = entry.svg;
+  r.width = width;
+  r.height = height;
+  background_->want(std::move(r), true, true);
 }
 
 Picture PictureCache::preview(Entry& entry, int side, int w, int h) {
@@ -660,7 +743,7 @@ Picture PictureCache::preview(Entry& entry, int side, int w, int h) {
     return placeholder();
   }
   ++previewsThisFrame_;
-  return store(entry, side, std::move(surface), true);
+  return store(entry, side, wholeOf(std::move(surface)), true);
 }
 
 void PictureCache::collectFinished() {
@@ -674,7 +757,12 @@ void PictureCache::collectFinished() {
       markBroken(entry, done->error);
       return true;
     }
-    replacePreview(entry, a.side, std::move(done->surface));
+    if (!holds(done->part, a.part)) {
+      wantWhole(entry, keyOf(a.name, a.side), a.width, a.height);  // the preview waits on
+      return false;
+    }
+    replacePreview(entry, a.side, {std::move(done->surface), done->part, a.width, a.height},
+                   a.part);
     return true;
   });
 }

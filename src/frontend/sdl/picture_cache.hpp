@@ -178,7 +178,16 @@ class PictureCache : private EngineObserver {
   struct Awaited {
     std::string name;
     int side = 0;
+    int width = 0, height = 0;  // the whole picture's pixels
+    SDL_Rect part{};            // the part of them to keep
   };
+  // A picture's pixels: the whole, or the part `part` of a whole of width x height.
+  struct Pixels {
+    SurfacePtr surface;
+    SDL_Rect part{};
+    int width = 0, height = 0;
+  };
+  static Pixels wholeOf(SurfacePtr surface);
 
   // Scene loads are heard only by caches that act on them (a budget, background work), so a
   // screenshot renderer's cache holds no link to the engine's event hub.
@@ -186,6 +195,9 @@ class PictureCache : private EngineObserver {
   void adoptBackground(std::unique_ptr<PictureWorkers> workers);
   void onScene(const std::string& name) override;
   Picture fromBackground(Entry& entry, const SpriteInfo& info, int side, const Rect* visible);
+  // Asks the workers again for the whole of a picture whose pixels came without the part needed
+  // (a forecast the scene did not keep to).
+  void wantWhole(const Entry& entry, const std::string& key, int width, int height);
   // The part of a picture rasterised at width x height to keep for `visible` (the whole when
   // the window's cropping is off, the picture moves, or the part saves little).
   SDL_Rect partToKeep(const Entry& entry, int width, int height, const Rect* visible) const;
@@ -200,15 +212,16 @@ class PictureCache : private EngineObserver {
   template <class May, class Enough>
   void letGo(May may, Enough enough);
   Picture rasterise(Entry& entry, const SpriteInfo& info, int side, const Rect* visible);
-  // `visible` (null: all of it) chooses the part kept (see partToKeep); previews are kept whole.
-  Picture store(Entry& entry, int side, SurfacePtr surface, bool preview,
-                const Rect* visible = nullptr);
+  // `visible` (null: all of it) chooses the part kept (see partToKeep) out of the pixels there
+  // are, which hold it; previews are kept whole.
+  Picture store(Entry& entry, int side, Pixels pixels, bool preview, const Rect* visible = nullptr);
   static Picture pictureOf(const Sized& s);
   void markBroken(Entry& entry, const std::string& problem);
   bool continueUpgrade(Upgrade& u);  // true when finished
   void finishUpgrade(Upgrade& u);
   // The full size of a picture shown as a preview is ready: it takes the preview's place.
-  void replacePreview(Entry& entry, int side, SurfacePtr full);
+  // `keep`: the part of it to keep, which the pixels hold.
+  void replacePreview(Entry& entry, int side, Pixels full, const SDL_Rect& keep);
   // A full size of `entry` is on: its other sizes the scene does not draw go, and the budget holds.
   void madeFullSize(Entry& entry, int side);
   double remainingMs() const;

@@ -145,18 +145,57 @@ std::vector<std::uint32_t> encodeRuns(const SDL_Surface& s) {
 }
 
 SurfacePtr decodeRuns(const std::uint32_t* runs, std::size_t words, int width, int height,
-                      std::uint32_t format) {
+                      std::uint32_t format, const SDL_Rect* part) {
   if (width <= 0 || height <= 0 || words % 2 != 0) return nullptr;
-  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
-  if (!s || s->format->BytesPerPixel != 4 || s->pitch != width * 4) return nullptr;
-  const std::size_t total = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const SDL_Rect whole{0, 0, width, height};
+  const SDL_Rect cut = part ? *part : whole;
+  if (cut.x < 0 || cut.y < 0 || cut.w <= 0 || cut.h <= 0 || cut.x + cut.w > width ||
+      cut.y + cut.h > height)
+    return nullptr;
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, cut.w, cut.h, 32, format));
+  if (!s || s->format->BytesPerPixel != 4 || s->pitch != cut.w * 4) return nullptr;
+  const std::size_t w = static_cast<std::size_t>(width);
+  const std::size_t total = w * static_cast<std::size_t>(height);
   auto* pixels = static_cast<std::uint32_t*>(s->pixels);
   std::size_t at = 0;
+  if (cut.x == 0 && cut.y == 0 && cut.w == width && cut.h == height) {
+    for (std::size_t i = 0; i < words; i += 2) {
+      const std::uint32_t count = runs[i];
+      if (count == 0 || count > total - at) return nullptr;
+      std::fill(pixels + at, pixels + at + count, runs[i + 1]);
+      at += count;
+    }
+    return at == total ? std::move(s) : nullptr;
+  }
+  // The runs cover the picture row after row; only those between the part's first and last
+  // pixel are looked into, row by row (`rowStart` only moves on).
+  const std::size_t first = static_cast<std::size_t>(cut.y) * w + static_cast<std::size_t>(cut.x);
+  const std::size_t last =
+      static_cast<std::size_t>(cut.y + cut.h - 1) * w + static_cast<std::size_t>(cut.x + cut.w);
+  const std::size_t left = static_cast<std::size_t>(cut.x);
+  const std::size_t right = left + static_cast<std::size_t>(cut.w);
+  const std::size_t partWidth = static_cast<std::size_t>(cut.w);
+  std::uint32_t* row = pixels;  // the part's row of `rowStart`, once there
+  std::size_t rowStart = first - left;
   for (std::size_t i = 0; i < words; i += 2) {
     const std::uint32_t count = runs[i];
     if (count == 0 || count > total - at) return nullptr;
-    std::fill(pixels + at, pixels + at + count, runs[i + 1]);
-    at += count;
+    const std::size_t end = at + count;
+    std::size_t from = std::max(at, first);
+    const std::size_t stop = std::min(end, last);
+    while (from < stop) {
+      if (from >= rowStart + w) {
+        const std::size_t rows = (from - rowStart) / w;
+        rowStart += rows * w;
+        row += rows * partWidth;
+      }
+      const std::size_t to = std::min(stop, rowStart + w);
+      const std::size_t x0 = std::max(from - rowStart, left);
+      const std::size_t x1 = std::min(to - rowStart, right);
+      if (x0 < x1) std::fill(row + (x0 - left), row + (x1 - left), runs[i + 1]);
+      from = to;
+    }
+    at = end;
   }
   if (at != total) return nullptr;
   return s;
@@ -218,12 +257,13 @@ bool DiskPictures::looksComplete(std::uint64_t hash, int width, int height) cons
          (shipped_ && shipped_->looksComplete(hash, width, height));
 }
 
-SurfacePtr DiskPictures::load(std::uint64_t hash, int width, int height) const {
+SurfacePtr DiskPictures::load(std::uint64_t hash, int width, int height,
+                              const SDL_Rect* part) const {
   std::vector<std::uint32_t> runs;
   std::uint32_t format = 0;
   const bool own = readWhole(hash, width, height, runs, format);
   if (!own && !(shipped_ && shipped_->read(hash, width, height, runs, format))) return nullptr;
-  SurfacePtr s = decodeRuns(runs.data(), runs.size(), width, height, format);
+  SurfacePtr s = decodeRuns(runs.data(), runs.size(), width, height, format, part);
   // Used now: the last to go when the cache is trimmed to its cap (a shipped file is never
   // written).
   std::error_code ec;

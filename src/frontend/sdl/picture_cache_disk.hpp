@@ -34,10 +34,12 @@ std::uint64_t contentHash(const std::string& text);
 std::filesystem::path defaultCacheFolder();
 
 // The pixels of a 32-bit surface, run-length coded (pairs of count and pixel), and back. decode
-// returns null when the data are not exactly width x height pixels.
+// returns null when the data are not exactly width x height pixels. With `part` (inside the
+// picture) it makes only that part of the picture, a surface of the part's size, skipping the
+// runs outside it; the runs are checked all the same.
 std::vector<std::uint32_t> encodeRuns(const SDL_Surface& surface);
 SurfacePtr decodeRuns(const std::uint32_t* runs, std::size_t words, int width, int height,
-                      std::uint32_t format);
+                      std::uint32_t format, const SDL_Rect* part = nullptr);
 
 // The subfolder of a cache folder that this build's pictures go in: the file format's version
 // and the SVG reader's.
@@ -65,8 +67,8 @@ class DiskPictures {
                         std::uint64_t capBytes = kCapBytes);
 
   // The picture saved for this SVG text's hash and size; null when there is none or the file is
-  // not a good one.
-  SurfacePtr load(std::uint64_t hash, int width, int height) const;
+  // not a good one. With `part`, only that part of it (see decodeRuns); the whole file is checked.
+  SurfacePtr load(std::uint64_t hash, int width, int height, const SDL_Rect* part = nullptr) const;
   // A good file is there: header and checksum verified (the whole file is read).
   bool has(std::uint64_t hash, int width, int height) const;
   // Quicker: the header is this picture's and the file has the length it gives.

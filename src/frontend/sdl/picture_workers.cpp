@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +40,42 @@ void giveFreedMemoryBack() {
 #ifndef BAKE_SANITIZER_ALLOCATOR
   malloc_trim(0);
 #endif
+}
+
+// The part of the picture a request hands over: the whole unless it names a part inside it.
+SDL_Rect partOf(const PictureWorkers::Request& r) {
+  const SDL_Rect& p = r.part;
+  if (p.w <= 0 || p.h <= 0 || p.x < 0 || p.y < 0 || p.x + p.w > r.width || p.y + p.h > r.height)
+    return {0, 0, r.width, r.height};
+  return p;
+}
+
+// A part that holds both (an empty part is the whole picture).
+SDL_Rect enclosing(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return {};
+  SDL_Rect both{};
+  SDL_UnionRect(&a, &b, &both);
+  return both;
+}
+
+// The part of a rasterised picture in a surface of its own; the whole picture is freed here, so
+// that only the part waits to be uploaded. The whole (and `part` made the whole) when the part is
+// all of it or cannot be made.
+SurfacePtr cutOut(SurfacePtr whole, SDL_Rect& part) {
+  if (part.x == 0 && part.y == 0 && part.w == whole->w && part.h == whole->h) return whole;
+  SurfacePtr cut(SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, whole->format->format));
+  if (!cut || whole->format->BytesPerPixel != 4 || part.x + part.w > whole->w ||
+      part.y + part.h > whole->h) {
+    part = {0, 0, whole->w, whole->h};
+    return whole;
+  }
+  for (int y = 0; y < part.h; ++y)
+    std::memcpy(static_cast<Uint8*>(cut->pixels) + static_cast<std::ptrdiff_t>(y) * cut->pitch,
+                static_cast<const Uint8*>(whole->pixels) +
+                    static_cast<std::ptrdiff_t>(part.y + y) * whole->pitch +
+                    static_cast<std::ptrdiff_t>(part.x) * 4,
+                static_cast<std::size_t>(part.w) * 4);
+  return cut;
 }
 
 }  // namespace
@@ -108,6 +145,10 @@ void PictureWorkers::want(Request request, bool keep, bool urgent) {
     auto it = jobs_.find(request.key);
     if (it != jobs_.end()) {
       Job& job = *it->second;
+      // A job not begun makes the part asked for: what is not kept needs no part, what is kept
+      // now makes one that holds both.
+      if (keep && !job.running && !job.done)
+        job.request.part = job.keep ? enclosing(job.request.part, request.part) : request.part;
       job.keep = job.keep || keep;
       if (!urgent || job.urgent || job.running || job.done) return;
       std::erase(later_, it->second);
@@ -251,11 +292,13 @@ void PictureWorkers::execute(Job& job, bool keep) {
     return;
   }
   const std::uint64_t hash = contentHash(svg);
+  const SDL_Rect part = partOf(r);
   if (disk_) {
     if (!keep && disk_->has(hash, r.width, r.height)) return;
     if (keep) {
-      if (SurfacePtr s = disk_->load(hash, r.width, r.height)) {
+      if (SurfacePtr s = disk_->load(hash, r.width, r.height, &part)) {
         job.result.surface = std::move(s);
+        job.result.part = part;
         std::lock_guard<std::mutex> lock(mutex_);
         ++diskReads_;
         return;
@@ -271,7 +314,10 @@ void PictureWorkers::execute(Job& job, bool keep) {
   SurfacePtr s = rasteriseSvg(svg, r.width, r.height, job.result.error);
   if (!s) return;
   if (disk_) disk_->save(hash, r.width, r.height, *s);
-  if (keep) job.result.surface = std::move(s);
+  if (!keep) return;
+  SDL_Rect kept = part;
+  job.result.surface = cutOut(std::move(s), kept);
+  job.result.part = kept;
 }
 
 void PictureWorkers::finish(const std::shared_ptr<Job>& job) {

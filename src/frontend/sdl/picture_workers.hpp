@@ -34,10 +34,10 @@ double nowMs();
 // where that is refused at the lowest priority (nice 19). False when neither could be set.
 bool runThisThreadWhenIdle();
 
-// The worker threads. A job makes one picture at one size: read back from the disk cache, or
-// rasterised (and then saved there). A job "kept" hands its picture to the render thread; one
-// that is not only fills the disk cache. The render thread may take a queued job and run it
-// itself rather than wait for a worker.
+// The worker threads. A job makes one picture at one size, or the part of it the window keeps:
+// read back from the disk cache, or rasterised (and then saved there whole). A job "kept" hands its
+// picture to the render thread; one that is not only fills the disk cache. The render thread may
+// take a queued job and run it itself rather than wait for a worker.
 //
 // Jobs go in one of two lanes, each with threads of its own. Urgent jobs, those the running
 // scene needs, run on `threads` workers at the game's own priority. Everything else (the warm-up
@@ -52,9 +52,14 @@ class PictureWorkers {
     std::string path;  // the SVG file, read by the job when `svg` is empty
     std::string svg;
     int width = 0, height = 0;
+    // The part of the picture the render thread will keep, when it is known (empty: the whole).
+    // Only that part is handed over: read back from the disk straight into a surface of its
+    // size, or cut from the rasterised picture, which still goes to the disk whole.
+    SDL_Rect part{};
   };
   struct Result {
     SurfacePtr surface;
+    SDL_Rect part{};  // where the surface's pixels are in the whole picture
     std::string error;
   };
 
@@ -68,7 +73,7 @@ class PictureWorkers {
   int diskReads() const;
 
   // Queues a job for the picture unless there is one; an existing job is made urgent or kept
-  // when asked, never the other way.
+  // when asked, never the other way, and one not begun yet makes a part that holds both parts.
   void want(Request request, bool keep, bool urgent);
 
   // A kept job for a picture the render thread will ask for soon: urgent when the disk cache has
