@@ -337,16 +337,15 @@ void TweenRunner::removeFinished() {
     // No tween was retired after the pass went by it (a completion step stopping an earlier
     // tween, a punch ending, a tween made and stopped in a completion step): the finished ones
     // are those the pass noted, dropped by their places.
-    std::size_t kept = 0, next = 0;
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-      if (next < finishedAt_.size() && finishedAt_[next] == i) {
-        free_.push_back(tweens_[i]);
-        ++next;
-      } else {
-        tweens_[kept++] = tweens_[i];
-      }
+    auto out = tweens_.begin() + finishedAt_.front();
+    for (std::size_t k = 0; k < finishedAt_.size(); ++k) {
+      const auto at = tweens_.begin() + finishedAt_[k];
+      free_.push_back(*at);
+      out = std::copy(
+          at + 1, k + 1 < finishedAt_.size() ? tweens_.begin() + finishedAt_[k + 1] : tweens_.end(),
+          out);
     }
-    tweens_.resize(kept);
+    tweens_.erase(out, tweens_.end());
   } else {
     std::erase_if(tweens_, [this](Tween* t) {
       if (!t->finished) return false;
