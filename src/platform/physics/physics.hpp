@@ -57,8 +57,6 @@ class Physics : public System {
   void track(BoxCollider& c);
   // Puts the colliders in scene order when the hierarchy or the set of colliders has changed.
   void sortColliders(const Scene& scene);
-  // The pairs of colliders (indices into `live`, first < second) whose bounds overlap, at least
-  // one of them a trigger, on different objects, in the order first then second.
   // A collider's box as the sweep needs it, small so that the frame's boxes stay in the
   // first-level cache: the corners, which only the pairs that remain need, are apart.
   struct Bounds {
@@ -66,6 +64,8 @@ class Physics : public System {
     std::uint32_t object;  // the place in the live list of the object's first collider
     bool trigger;
   };
+  // The pairs of colliders (indices into `live`, first < second) whose bounds overlap, at least
+  // one of them a trigger, on different objects, in the order first then second.
   void candidatePairs(const std::vector<BoxCollider*>& live, const std::vector<Bounds>& bounds);
 
   // Two objects, the earlier in scene order first: the key of their contact.
