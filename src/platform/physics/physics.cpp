@@ -156,6 +156,9 @@ void Physics::candidatePairs(const std::vector<BoxCollider*>& live,
   auto wanted = [&](std::uint32_t i, std::uint32_t j) {
     return (bounds[i].trigger || bounds[j].trigger) && bounds[i].object != bounds[j].object;
   };
+  auto wantedBoxes = [](const SweepBox& p, const SweepBox& q) {
+    return (p.trigger || q.trigger) && p.object != q.object;
+  };
   auto overlapY = [&](std::uint32_t i, std::uint32_t j) {
     return !(bounds[i].hi.y < bounds[j].lo.y || bounds[j].hi.y < bounds[i].lo.y);
   };
@@ -191,9 +194,10 @@ void Physics::candidatePairs(const std::vector<BoxCollider*>& live,
   const bool sameList = sweptAlongY_ == alongY && sweptList_ == liveVersion_;
   sweep_.clear();
   auto push = [&](std::uint32_t i) {
-    if (finite(bounds[i].lo, bounds[i].hi))
-      sweep_.push_back({along(bounds[i].lo), along(bounds[i].hi), across(bounds[i].lo),
-                        across(bounds[i].hi), i});
+    const Bounds& b = bounds[i];
+    if (finite(b.lo, b.hi))
+      sweep_.push_back(
+          {along(b.lo), along(b.hi), across(b.lo), across(b.hi), i, b.object, b.trigger});
   };
   if (sameList) {
     for (const std::uint32_t i : sweepOrder_) push(i);
@@ -240,7 +244,7 @@ void Physics::candidatePairs(const std::vector<BoxCollider*>& live,
         const SweepBox& q = run[b];
         if (p.acrossHi < q.acrossLo || q.acrossHi < p.acrossLo) continue;
         if (lanes.count > 1 && lanes.of(std::max(p.acrossLo, q.acrossLo)) != l) continue;
-        if (wanted(p.index, q.index)) add(p.index, q.index);
+        if (wantedBoxes(p, q)) add(p.index, q.index);
       }
     }
   }
@@ -325,14 +329,20 @@ void Physics::physicsPhase(Engine& engine) {
   const std::vector<BoxCollider*>& colliders = frameColliders_;
   // Each box's corners and bounds once per frame; most pairs part on their bounds alone.
   bounds_.clear();
+  corners_.clear();
+  const GameObject* previous = nullptr;
+  std::uint32_t object = 0;
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     // Ahead of time, the colliders and their objects (see Engine::startAndUpdate).
     if (i + 8 < colliders.size()) prefetch(colliders[i + 8]);
     if (i + 4 < colliders.size()) prefetch(&colliders[i + 4]->gameObject());
     const BoxCollider* c = colliders[i];
-    Bounds s{c->worldCorners(), {}, {}, &c->gameObject(), c->isTrigger};
-    s.lo = s.hi = s.corners[0];
-    for (const Vec2& p : s.corners) {
+    // An object's colliders stand together in the live list.
+    if (&c->gameObject() != previous) object = static_cast<std::uint32_t>(i);
+    previous = &c->gameObject();
+    const std::array<Vec2, 4>& corners = corners_.emplace_back(c->worldCorners());
+    Bounds s{corners[0], corners[0], object, c->isTrigger};
+    for (const Vec2& p : corners) {
       s.lo = {std::min(s.lo.x, p.x), std::min(s.lo.y, p.y)};
       s.hi = {std::max(s.hi.x, p.x), std::max(s.hi.y, p.y)};
     }
@@ -351,7 +361,7 @@ void Physics::physicsPhase(Engine& engine) {
     BoxCollider* b = colliders[j];
     const ObjectPair key{&a->gameObject(), &b->gameObject()};
     if (touchingAt_.contains(key)) continue;
-    if (!quadsOverlap(bounds_[i].corners, bounds_[j].corners)) continue;
+    if (!quadsOverlap(corners_[i], corners_[j])) continue;
     touchingAt_.insert(key, static_cast<std::uint32_t>(touching_.size()));
     touching_.push_back({a, b});
   }

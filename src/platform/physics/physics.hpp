@@ -2,6 +2,7 @@
 // object under the primary pointer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -56,14 +57,15 @@ class Physics : public System {
   void track(BoxCollider& c);
   // Puts the colliders in scene order when the hierarchy or the set of colliders has changed.
   void sortColliders(const Scene& scene);
-  // The pairs of colliders (indices into `live`, first < second) whose bounds overlap, at least
-  // one of them a trigger, on different objects, in the order first then second.
+  // A collider's box as the sweep needs it, small so that the frame's boxes stay in the
+  // first-level cache: the corners, which only the pairs that remain need, are apart.
   struct Bounds {
-    std::array<Vec2, 4> corners;
     Vec2 lo, hi;
-    const GameObject* object;  // the collider's, so the sweep need not look at the collider
+    std::uint32_t object;  // the place in the live list of the object's first collider
     bool trigger;
   };
+  // The pairs of colliders (indices into `live`, first < second) whose bounds overlap, at least
+  // one of them a trigger, on different objects, in the order first then second.
   void candidatePairs(const std::vector<BoxCollider*>& live, const std::vector<Bounds>& bounds);
 
   // Two objects, the earlier in scene order first: the key of their contact.
@@ -93,11 +95,15 @@ class Physics : public System {
   std::uint64_t liveAt_ = 0;       // the scene's changes() live_ was made at; 0: to be made again
   std::uint64_t liveVersion_ = 0;  // counts the times live_ was made
   // Reused from frame to frame.
-  std::vector<Bounds> bounds_;
+  std::vector<Bounds> bounds_;                // by place in the live list
+  std::vector<std::array<Vec2, 4>> corners_;  // the same
+  // All the sweep reads of a box, so it never goes back to the bounds or the colliders.
   struct SweepBox {
-    float lo, hi;              // on the axis swept along
-    float acrossLo, acrossHi;  // on the other one
-    std::uint32_t index;       // into the live list
+    float lo, hi;               // on the axis swept along
+    float acrossLo, acrossHi;   // on the other one
+    std::uint32_t index;        // into the live list
+    std::uint32_t object : 31;  // as in Bounds: boxes of one object have the same
+    std::uint32_t trigger : 1;
   };
   std::vector<SweepBox> sweep_;
   // Lanes across the sweep, of equal width from `origin` on; a box lies in every lane its

@@ -120,8 +120,10 @@ class TweenRunner : public System {
   std::vector<Tween*> free_;
   std::vector<Tween*> tweens_;   // in the order they were made
   std::vector<Tween*> punches_;  // the punches among them, in the same order
-  bool retired_ = false;         // some tween was retired since the last clean-up
-  bool calm_ = false;            // calm mode, as the engine's play options say this late phase
+  std::size_t retired_ = 0;      // tweens retired since the last clean-up
+  // The places in tweens_ of the tweens the late phase's pass found finished, in order.
+  std::vector<std::uint32_t> finishedAt_;
+  bool calm_ = false;  // calm mode, as the engine's play options say this late phase
 };
 
 // Moves in world coordinates; the Vec2 forms keep z.

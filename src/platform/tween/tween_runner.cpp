@@ -110,8 +110,8 @@ void clearPunch(Tween& t) {
 }  // namespace
 
 void TweenRunner::retire(Tween& t) {
+  if (!t.finished) ++retired_;
   t.finished = true;
-  retired_ = true;
 }
 
 Tween* TweenRunner::place() {
@@ -217,12 +217,15 @@ void TweenRunner::latePhase(Engine& engine) {
     if (runs(t) && t.started) writePunch(t, {});
   }
   calm_ = calmMode(engine);
+  finishedAt_.clear();
   for (std::size_t i = 0; i < n; ++i) {
     // Ahead of time, the tweens and the objects they move (see Engine::startAndUpdate).
     if (i + 8 < n) prefetch(tweens_[i + 8]);
     if (i + 4 < n) prefetch(tweens_[i + 4]->object);
     Tween& t = *tweens_[i];
     if (t.kind != TweenKind::Punch && runs(t)) advance(engine, t);
+    // Noted while the tween is at hand, so the clean-up need not read every tween again.
+    if (t.finished) finishedAt_.push_back(static_cast<std::uint32_t>(i));
   }
   for (std::size_t i = 0; i < punches; ++i) {
     Tween& t = *punches_[i];
@@ -328,14 +331,30 @@ void TweenRunner::complete(Engine& engine, Tween& t) {
 }
 
 void TweenRunner::removeFinished() {
-  if (!retired_) return;
-  retired_ = false;
+  if (retired_ == 0) return;
   std::erase_if(punches_, [](const Tween* t) { return t->finished; });
-  std::erase_if(tweens_, [this](Tween* t) {
-    if (!t->finished) return false;
-    free_.push_back(t);
-    return true;
-  });
+  if (finishedAt_.size() == retired_) {
+    // No tween was retired after the pass went by it (a completion step stopping an earlier
+    // tween, a punch ending, a tween made and stopped in a completion step): the finished ones
+    // are those the pass noted, dropped by their places.
+    auto out = tweens_.begin() + finishedAt_.front();
+    for (std::size_t k = 0; k < finishedAt_.size(); ++k) {
+      const auto at = tweens_.begin() + finishedAt_[k];
+      free_.push_back(*at);
+      out = std::copy(
+          at + 1, k + 1 < finishedAt_.size() ? tweens_.begin() + finishedAt_[k + 1] : tweens_.end(),
+          out);
+    }
+    tweens_.erase(out, tweens_.end());
+  } else {
+    std::erase_if(tweens_, [this](Tween* t) {
+      if (!t->finished) return false;
+      free_.push_back(t);
+      return true;
+    });
+  }
+  retired_ = 0;
+  finishedAt_.clear();
 }
 
 }  // namespace bake

@@ -1,4 +1,9 @@
 // Pausing, resuming and stopping by object; completion steps; tweens outliving what they name.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "tween_helpers.hpp"
 
 namespace bake::test {
@@ -86,6 +91,65 @@ TEST_F(TweenControl, ACompletionStepMayStartAndStopTweensOfItsOwnObject) {
   EXPECT_EQ(steps.doneFrames, (std::vector<std::uint64_t>{60, 120}));
   EXPECT_EQ(o.position(), (Vec3{0.0f, 0.0f, 0.0f}));
   EXPECT_EQ(runner.count(), 0u);
+}
+
+// However a tween ends, its place is given back at the end of that frame's late phase: the next
+// tweens made take exactly the places of those that ended (the last given back is used first).
+TEST_F(TweenControl, EveryTweenThatEndsGivesItsPlaceBackThatFrame) {
+  auto& other = e.scene().create("other");
+  struct Case {
+    const char* how;
+    std::function<std::vector<const Tween*>()> start;
+  };
+  const Case cases[] = {
+      {"runs to its end",
+       [&] {
+         return std::vector<const Tween*>{moveTo(o, Vec2{1, 0}).time(0.1f).get()};
+       }},
+      {"stopped between frames",
+       [&] {
+         const Tween* a = moveTo(o, Vec2{1, 0}).time(1.0f).get();
+         run(2);
+         stopTweens(o);
+         return std::vector<const Tween*>{a};
+       }},
+      {"stopped by a later tween's completion step",
+       [&] {
+         const Tween* a = moveTo(other, Vec2{5, 0}).time(1.0f).get();
+         const Tween* b = moveTo(o, Vec2{1, 0}).time(0.1f).onComplete(steps, "done").get();
+         steps.onDone = [&] { stopTweens(other); };
+         return std::vector<const Tween*>{a, b};
+       }},
+      {"a shake that ends",
+       [&] {
+         return std::vector<const Tween*>{punchPosition(o, {0.1f, 0, 0}).time(0.1f).get()};
+       }},
+      {"made and stopped in a completion step",
+       [&] {
+         auto ended = std::make_shared<std::vector<const Tween*>>();
+         ended->push_back(moveTo(o, Vec2{1, 0}).time(0.1f).onComplete(steps, "done").get());
+         steps.onDone = [&, ended] {
+           ended->push_back(moveTo(other, Vec2{5, 0}).time(1.0f).get());
+           stopTweens(other);
+         };
+         run(30);
+         return *ended;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::vector<const Tween*> ended = c.start();
+    run(30);
+    steps.onDone = nullptr;
+    ASSERT_EQ(runner.count(), 0u);
+    std::vector<const Tween*> made;
+    for (std::size_t k = 0; k < ended.size(); ++k) made.push_back(moveTo(o, Vec2{0, 0}).get());
+    std::sort(ended.begin(), ended.end());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, ended);
+    stopTweens(o);
+    run(1);
+  }
 }
 
 TEST_F(TweenControl, TweensDieWithTheirObjectAndForgetARemovedCompletionTarget) {
