@@ -179,8 +179,12 @@ TEST(BackgroundPictures, AreThePixelsOfARasterisationAtOnceAndComeBackFromDiskIn
     const char* sprite;
     float pixels;
   };
-  const std::vector<Case> cases = {
-      {"bakery_bg", 1500.0f}, {"fixture_circle", 100.0f}, {"fixture_square", 300.0f}};
+  // flour_top is 1.2 x 0.4 and its SVG 240 x 80: asked for at 160 x 53, the SVG reader keeps the
+  // proportions and makes it 159 x 53.
+  const std::vector<Case> cases = {{"bakery_bg", 1500.0f},
+                                   {"fixture_circle", 100.0f},
+                                   {"fixture_square", 300.0f},
+                                   {"flour_top", 160.0f}};
   std::vector<SurfacePtr> references;
   {
     PictureCache whole(canvas.renderer.get(), fe.engine);

@@ -116,13 +116,13 @@ TEST(ShippedPictures, AFirstLaunchReadsThemAndRasterisesNothingBeforeItsFirstFra
   EXPECT_EQ(framePictures(w.fe->engine),
             (std::vector<PlannedPicture>{{"fixture_circle", w.side(), true}}));
   // The shipped pixels are those the game rasterises.
-  std::vector<std::uint32_t> runs;
-  std::uint32_t format = 0;
+  PictureRuns file;
   const ShippedPictures shippedPictures(w.shipped());
-  ASSERT_TRUE(shippedPictures.read(contentHash(w.svg()), w.side(), w.side(), runs, format));
+  ASSERT_TRUE(shippedPictures.read(contentHash(w.svg()), w.side(), w.side(), file));
   std::string error;
-  EXPECT_TRUE(samePixels(*decodeRuns(runs.data(), runs.size(), w.side(), w.side(), format),
-                         *rasteriseSvg(w.svg(), w.side(), w.side(), error)));
+  EXPECT_TRUE(samePixels(
+      *decodeRuns(file.runs.data(), file.runs.size(), file.width, file.height, file.format),
+      *rasteriseSvg(w.svg(), w.side(), w.side(), error)));
 
   const auto before = snapshot(w.shipped());
   setWritable(w.shipped(), false);

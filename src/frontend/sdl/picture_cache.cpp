@@ -113,6 +113,15 @@ bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
          outer.y + outer.h >= inner.y + inner.h;
 }
 
+// A part of a picture, in the size it was asked for at, cut to the picture the workers made (a
+// pixel or so less when the SVG's proportions round otherwise).
+SDL_Rect madeOf(const SDL_Rect& part, const PictureWorkers::Result& made) {
+  const SDL_Rect whole{0, 0, made.width, made.height};
+  SDL_Rect cut{};
+  if (!SDL_IntersectRect(&part, &whole, &cut)) return whole;
+  return cut;
+}
+
 // What to upload of `surface`, which holds the part `has` of a picture, to keep its part `keep`:
 // a view of those pixels in place (none when they are all of them), and the part uploaded, which
 // is all there is when it lacks `keep` or no view can be made.
@@ -710,8 +719,9 @@ Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int s
       markBroken(entry, done->error);
       return placeholder();
     }
-    if (holds(done->part, keep))
-      return store(entry, side, {std::move(done->surface), done->part, w, h}, false, visible);
+    if (holds(done->part, madeOf(keep, *done)))
+      return store(entry, side, {std::move(done->surface), done->part, done->width, done->height},
+                   false, visible);
     done->surface.reset();
     wantWhole(entry, key, w, h);
   }
@@ -757,12 +767,13 @@ void PictureCache::collectFinished() {
       markBroken(entry, done->error);
       return true;
     }
-    if (!holds(done->part, a.part)) {
+    const SDL_Rect keep = madeOf(a.part, *done);
+    if (!holds(done->part, keep)) {
       wantWhole(entry, keyOf(a.name, a.side), a.width, a.height);  // the preview waits on
       return false;
     }
-    replacePreview(entry, a.side, {std::move(done->surface), done->part, a.width, a.height},
-                   a.part);
+    replacePreview(entry, a.side, {std::move(done->surface), done->part, done->width, done->height},
+                   keep);
     return true;
   });
 }

@@ -62,12 +62,12 @@ std::uint64_t checksumOf(const Header& header, const std::vector<std::uint32_t>&
 
 // The header is this file's picture, and its run count is a possible one: never more runs than
 // pixels, so a damaged count cannot ask for a huge buffer.
+// The header is of this picture asked for at width x height: its size as made is at most that.
 bool headerFits(const Header& h, std::uint64_t hash, int width, int height) {
-  const std::uint64_t pixels =
-      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  const std::uint64_t pixels = static_cast<std::uint64_t>(h.width) * h.height;
   return std::memcmp(h.magic, kMagic, 4) == 0 && h.version == kFormatVersion && h.hash == hash &&
-         h.width == static_cast<std::uint32_t>(width) &&
-         h.height == static_cast<std::uint32_t>(height) && h.words != 0 && h.words <= 2 * pixels &&
+         h.width != 0 && h.width <= static_cast<std::uint32_t>(width) && h.height != 0 &&
+         h.height <= static_cast<std::uint32_t>(height) && h.words != 0 && h.words <= 2 * pixels &&
          h.words % 2 == 0;
 }
 
@@ -213,19 +213,27 @@ std::filesystem::path DiskPictures::fileOf(std::uint64_t hash, int width, int he
 }
 
 bool readPictureFile(const std::filesystem::path& file, std::uint64_t hash, int width, int height,
-                     std::vector<std::uint32_t>& runs, std::uint32_t& format) {
+                     PictureRuns& out) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   Header h{};
   if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || !headerFits(h, hash, width, height))
     return false;
+  std::vector<std::uint32_t>& runs = out.runs;
   runs.resize(h.words);
   if (!in.read(reinterpret_cast<char*>(runs.data()),
                static_cast<std::streamsize>(runs.size() * sizeof(std::uint32_t))))
     return false;
   if (in.peek() != std::char_traits<char>::eof()) return false;  // longer than it says
   if (checksumOf(h, runs) != h.checksum) return false;
-  format = h.format;
+  // The runs cover the picture as made exactly (files of earlier builds named a picture made a
+  // pixel narrower by the size asked for, and were never read back).
+  std::uint64_t covered = 0;
+  for (std::size_t i = 0; i < runs.size(); i += 2) covered += runs[i];
+  if (covered != static_cast<std::uint64_t>(h.width) * h.height) return false;
+  out.format = h.format;
+  out.width = static_cast<int>(h.width);
+  out.height = static_cast<int>(h.height);
   return true;
 }
 
@@ -240,16 +248,14 @@ bool pictureFileLooksComplete(const std::filesystem::path& file, std::uint64_t h
   return !ec && size == sizeof h + h.words * sizeof(std::uint32_t);
 }
 
-bool DiskPictures::readWhole(std::uint64_t hash, int width, int height,
-                             std::vector<std::uint32_t>& runs, std::uint32_t& format) const {
-  return readPictureFile(fileOf(hash, width, height), hash, width, height, runs, format);
+bool DiskPictures::readWhole(std::uint64_t hash, int width, int height, PictureRuns& out) const {
+  return readPictureFile(fileOf(hash, width, height), hash, width, height, out);
 }
 
 bool DiskPictures::has(std::uint64_t hash, int width, int height) const {
-  std::vector<std::uint32_t> runs;
-  std::uint32_t format = 0;
-  return readWhole(hash, width, height, runs, format) ||
-         (shipped_ && shipped_->read(hash, width, height, runs, format));
+  PictureRuns file;
+  return readWhole(hash, width, height, file) ||
+         (shipped_ && shipped_->read(hash, width, height, file));
 }
 
 bool DiskPictures::looksComplete(std::uint64_t hash, int width, int height) const {
@@ -257,13 +263,18 @@ bool DiskPictures::looksComplete(std::uint64_t hash, int width, int height) cons
          (shipped_ && shipped_->looksComplete(hash, width, height));
 }
 
-SurfacePtr DiskPictures::load(std::uint64_t hash, int width, int height,
-                              const SDL_Rect* part) const {
-  std::vector<std::uint32_t> runs;
-  std::uint32_t format = 0;
-  const bool own = readWhole(hash, width, height, runs, format);
-  if (!own && !(shipped_ && shipped_->read(hash, width, height, runs, format))) return nullptr;
-  SurfacePtr s = decodeRuns(runs.data(), runs.size(), width, height, format, part);
+SurfacePtr DiskPictures::load(std::uint64_t hash, int width, int height, const SDL_Rect* part,
+                              SDL_Rect* made) const {
+  PictureRuns file;
+  const bool own = readWhole(hash, width, height, file);
+  if (!own && !(shipped_ && shipped_->read(hash, width, height, file))) return nullptr;
+  // A part asked for in the size asked for is cut to the picture as made.
+  const SDL_Rect whole{0, 0, file.width, file.height};
+  SDL_Rect cut = whole;
+  if (part && !SDL_IntersectRect(part, &whole, &cut)) return nullptr;
+  SurfacePtr s =
+      decodeRuns(file.runs.data(), file.runs.size(), file.width, file.height, file.format, &cut);
+  if (made) *made = whole;
   // Used now: the last to go when the cache is trimmed to its cap (a shipped file is never
   // written).
   std::error_code ec;
@@ -274,7 +285,7 @@ SurfacePtr DiskPictures::load(std::uint64_t hash, int width, int height,
 }
 
 void DiskPictures::save(std::uint64_t hash, int width, int height, const SDL_Surface& surface) {
-  if (!writable_.load()) return;
+  if (!writable_.load() || surface.w > width || surface.h > height) return;
   const std::vector<std::uint32_t> runs = encodeRuns(surface);
   if (runs.empty()) return;
   std::error_code ec;
@@ -286,8 +297,8 @@ void DiskPictures::save(std::uint64_t hash, int width, int height, const SDL_Sur
   Header h{};
   std::memcpy(h.magic, kMagic, 4);
   h.version = kFormatVersion;
-  h.width = static_cast<std::uint32_t>(width);
-  h.height = static_cast<std::uint32_t>(height);
+  h.width = static_cast<std::uint32_t>(surface.w);  // as made; the name says the size asked for
+  h.height = static_cast<std::uint32_t>(surface.h);
   h.format = surface.format->format;
   h.hash = hash;
   h.words = runs.size();

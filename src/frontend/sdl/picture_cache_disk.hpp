@@ -44,10 +44,18 @@ SurfacePtr decodeRuns(const std::uint32_t* runs, std::size_t words, int width, i
 // The subfolder of a cache folder that this build's pictures go in: the file format's version
 // and the SVG reader's.
 std::string pictureFolderName();
-// A picture file's run-length data and pixel format, when the file is whole, is this picture's
-// (hash and size) and its checksum holds.
+// A picture file's pixels as read: the runs, their pixel format and the picture's size as it was
+// made. The SVG reader keeps a picture's proportions, so a picture asked for at width x height
+// may come a pixel or so narrower or shorter; the file is named for the size asked for.
+struct PictureRuns {
+  std::vector<std::uint32_t> runs;
+  std::uint32_t format = 0;
+  int width = 0, height = 0;
+};
+// A picture file's runs, when the file is whole, is this picture's (hash, and the size asked for
+// in its name), its runs cover the picture exactly and its checksum holds.
 bool readPictureFile(const std::filesystem::path& file, std::uint64_t hash, int width, int height,
-                     std::vector<std::uint32_t>& runs, std::uint32_t& format);
+                     PictureRuns& out);
 // Quicker: the file's header is this picture's and the file has the length it gives.
 bool pictureFileLooksComplete(const std::filesystem::path& file, std::uint64_t hash, int width,
                               int height);
@@ -66,15 +74,17 @@ class DiskPictures {
   explicit DiskPictures(const std::filesystem::path& cacheFolder,
                         std::uint64_t capBytes = kCapBytes);
 
-  // The picture saved for this SVG text's hash and size; null when there is none or the file is
-  // not a good one. With `part`, only that part of it (see decodeRuns); the whole file is checked.
-  SurfacePtr load(std::uint64_t hash, int width, int height, const SDL_Rect* part = nullptr) const;
+  // The picture saved for this SVG text's hash and the size it was asked for at; null when there
+  // is none or the file is not a good one. With `part`, only that part of it (see decodeRuns; cut
+  // to the picture as made, which `made` gets the size of); the whole file is checked.
+  SurfacePtr load(std::uint64_t hash, int width, int height, const SDL_Rect* part = nullptr,
+                  SDL_Rect* made = nullptr) const;
   // A good file is there: header and checksum verified (the whole file is read).
   bool has(std::uint64_t hash, int width, int height) const;
   // Quicker: the header is this picture's and the file has the length it gives.
   bool looksComplete(std::uint64_t hash, int width, int height) const;
-  // Saves a picture. When the folder cannot be written, saving stops for the rest of the run and
-  // problem() says why (once).
+  // Saves a picture made for the size width x height (the surface may be a pixel less). When the
+  // folder cannot be written, saving stops for the rest of the run and problem() says why (once).
   void save(std::uint64_t hash, int width, int height, const SDL_Surface& surface);
   // Removes other versions' folders and stale temporary files, and trims the folder to the cap.
   void tidy();
@@ -92,8 +102,7 @@ class DiskPictures {
 
  private:
   void fail(const std::string& what);
-  bool readWhole(std::uint64_t hash, int width, int height, std::vector<std::uint32_t>& runs,
-                 std::uint32_t& format) const;
+  bool readWhole(std::uint64_t hash, int width, int height, PictureRuns& out) const;
   void trimToCap();
 
   std::filesystem::path folder_;

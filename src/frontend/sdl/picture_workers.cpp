@@ -296,9 +296,12 @@ void PictureWorkers::execute(Job& job, bool keep) {
   if (disk_) {
     if (!keep && disk_->has(hash, r.width, r.height)) return;
     if (keep) {
-      if (SurfacePtr s = disk_->load(hash, r.width, r.height, &part)) {
+      SDL_Rect made{};
+      if (SurfacePtr s = disk_->load(hash, r.width, r.height, &part, &made)) {
+        job.result.part = {part.x, part.y, s->w, s->h};  // cut to the picture as made
+        job.result.width = made.w;
+        job.result.height = made.h;
         job.result.surface = std::move(s);
-        job.result.part = part;
         std::lock_guard<std::mutex> lock(mutex_);
         ++diskReads_;
         return;
@@ -315,7 +318,11 @@ void PictureWorkers::execute(Job& job, bool keep) {
   if (!s) return;
   if (disk_) disk_->save(hash, r.width, r.height, *s);
   if (!keep) return;
-  SDL_Rect kept = part;
+  job.result.width = s->w;
+  job.result.height = s->h;
+  const SDL_Rect whole{0, 0, s->w, s->h};
+  SDL_Rect kept = whole;
+  SDL_IntersectRect(&part, &whole, &kept);
   job.result.surface = cutOut(std::move(s), kept);
   job.result.part = kept;
 }

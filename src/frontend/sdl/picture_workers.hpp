@@ -60,6 +60,9 @@ class PictureWorkers {
   struct Result {
     SurfacePtr surface;
     SDL_Rect part{};  // where the surface's pixels are in the whole picture
+    // The whole picture's size as made: the SVG reader keeps a picture's proportions, so it may
+    // be a pixel or so narrower or shorter than asked for.
+    int width = 0, height = 0;
     std::string error;
   };
 

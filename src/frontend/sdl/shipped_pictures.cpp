@@ -24,11 +24,10 @@ ShippedPictures::ShippedPictures(const fs::path& root) : folder_(root / pictureF
                      folder_.filename().string() + "\"); they are rasterised as they are needed");
 }
 
-bool ShippedPictures::read(std::uint64_t hash, int width, int height,
-                           std::vector<std::uint32_t>& runs, std::uint32_t& format) const {
+bool ShippedPictures::read(std::uint64_t hash, int width, int height, PictureRuns& out) const {
   if (!present_) return false;
   const fs::path file = folder_ / pictureFileName(hash, width, height);
-  if (readPictureFile(file, hash, width, height, runs, format)) return true;
+  if (readPictureFile(file, hash, width, height, out)) return true;
   std::error_code ec;
   if (fs::exists(file, ec))
     noteOnce(file.string(), "shipped picture \"" + file.string() +

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/sdl/picture_cache_disk.hpp"
 #include "frontend/sdl/picture_cache_plan.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/sprite_catalog.hpp"
@@ -32,10 +33,9 @@ class ShippedPictures {
   // `root`: the folder the build step filled (findShippedPictures).
   explicit ShippedPictures(const std::filesystem::path& root);
 
-  // The run-length data and pixel format of the shipped file of this SVG text's hash and size;
+  // The pixels of the shipped file of this SVG text's hash and size (see readPictureFile);
   // false when there is no good one.
-  bool read(std::uint64_t hash, int width, int height, std::vector<std::uint32_t>& runs,
-            std::uint32_t& format) const;
+  bool read(std::uint64_t hash, int width, int height, PictureRuns& out) const;
   // Quicker: the file's header is this picture's and the file has the length it gives.
   bool looksComplete(std::uint64_t hash, int width, int height) const;
   // Lines for the log since the last call, each said once in a run.
