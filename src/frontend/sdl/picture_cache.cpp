@@ -113,6 +113,18 @@ bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
          outer.y + outer.h >= inner.y + inner.h;
 }
 
+// The request for the whole of a picture at width x height.
+PictureWorkers::Request wholeRequest(const std::string& path, const std::string& svg,
+                                     const std::string& key, int width, int height) {
+  PictureWorkers::Request r;
+  r.key = key;
+  r.path = path;
+  r.svg = svg;
+  r.width = width;
+  r.height = height;
+  return r;
+}
+
 // A part of a picture, in the size it was asked for at, cut to the picture the workers made (a
 // pixel or so less when the SVG's proportions round otherwise).
 SDL_Rect madeOf(const SDL_Rect& part, const PictureWorkers::Result& made) {
@@ -265,6 +277,18 @@ PictureCache::Pixels PictureCache::wholeOf(SurfacePtr surface) {
   return p;
 }
 
+void PictureCache::setTexture(Sized& s, TexturePtr texture, const SDL_Rect& part, const Pixels& px,
+                              SDL_Surface* pixels) {
+  s.texture = std::move(texture);
+  s.width = part.w;
+  s.height = part.h;
+  s.partX = part.x;
+  s.partY = part.y;
+  s.fullWidth = px.width;
+  s.fullHeight = px.height;
+  s.opaqueRows = opaqueRowsOf(pixels);
+}
+
 Picture PictureCache::store(Entry& entry, int side, Pixels px, bool preview, const Rect* visible) {
   // A part is uploaded from the pixels there are, in place (callers hand over pixels that hold
   // the part).
@@ -283,15 +307,8 @@ Picture PictureCache::store(Entry& entry, int side, Pixels px, bool preview, con
   }
   Sized sized;
   sized.side = side;
-  sized.texture = std::move(texture);
-  sized.width = part.w;
-  sized.height = part.h;
-  sized.partX = part.x;
-  sized.partY = part.y;
-  sized.fullWidth = px.width;
-  sized.fullHeight = px.height;
+  setTexture(sized, std::move(texture), part, px, pixels);
   sized.preview = preview;
-  sized.opaqueRows = opaqueRowsOf(pixels);
   sized.lastScene = sceneSerial_;
   const Picture p = pictureOf(sized);
   textureBytes_ += bytesOf(sized.width, sized.height);
@@ -438,25 +455,16 @@ void PictureCache::finishUpgrade(Upgrade& u) {
 }
 
 void PictureCache::replacePreview(Entry& entry, int side, Pixels full, const SDL_Rect& keep) {
-  const Upload up = uploadOf(full.surface.get(), full.part, keep);
-  const SDL_Rect& part = up.part;
-  SDL_Surface* pixels = up.pixels;
-  TexturePtr texture = textureOf(renderer_, pixels, SDL_ScaleModeLinear);
-  if (!texture) return;  // the preview stays
   auto s = std::find_if(entry.sizes.begin(), entry.sizes.end(),
                         [&](const Sized& z) { return z.side == side && z.preview; });
-  if (s == entry.sizes.end()) return;
-  textureBytes_ += bytesOf(part.w, part.h);
+  if (s == entry.sizes.end()) return;  // nothing to replace: nothing is uploaded
+  const Upload up = uploadOf(full.surface.get(), full.part, keep);
+  TexturePtr texture = textureOf(renderer_, up.pixels, SDL_ScaleModeLinear);
+  if (!texture) return;  // the preview stays
+  textureBytes_ += bytesOf(up.part.w, up.part.h);
   textureBytes_ -= bytesOf(s->width, s->height);
-  s->texture = std::move(texture);
-  s->width = part.w;
-  s->height = part.h;
-  s->partX = part.x;
-  s->partY = part.y;
-  s->fullWidth = full.width;
-  s->fullHeight = full.height;
+  setTexture(*s, std::move(texture), up.part, full, up.pixels);
   s->preview = false;
-  s->opaqueRows = opaqueRowsOf(pixels);
   madeFullSize(entry, side);
 }
 
@@ -699,15 +707,12 @@ void PictureCache::onScene(const std::string& name) {
 
 Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int side,
                                      const Rect* visible) {
-  PictureWorkers::Request r;
-  r.key = keyOf(info.name, side);
-  r.path = entry.path;
-  r.svg = entry.svg;
-  rasterBox(info.size, side, r.width, r.height);
-  const int w = r.width, h = r.height;
+  int w = 0, h = 0;
+  rasterBox(info.size, side, w, h);
+  const std::string key = keyOf(info.name, side);
+  PictureWorkers::Request r = wholeRequest(entry.path, entry.svg, key, w, h);
   const SDL_Rect keep = partToKeep(entry, w, h, visible);
   if (keep.w != w || keep.h != h) r.part = keep;
-  const std::string key = r.key;
   background_->want(std::move(r), true, true);
   const double perPixel = entry.nsPerPixel > 0.0 ? entry.nsPerPixel : nsPerPixel_;
   // Pixels made for a forecast may lack the part needed now: the whole is asked for once more.
@@ -731,13 +736,7 @@ Picture PictureCache::fromBackground(Entry& entry, const SpriteInfo& info, int s
 }
 
 void PictureCache::wantWhole(const Entry& entry, const std::string& key, int width, int height) {
-  PictureWorkers::Request r;
-  r.key = key;
-  r.path = entry.path;
-  r.svg = entry.svg;
-  r.width = width;
-  r.height = height;
-  background_->want(std::move(r), true, true);
+  background_->want(wholeRequest(entry.path, entry.svg, key, width, height), true, true);
 }
 
 Picture PictureCache::preview(Entry& entry, int side, int w, int h) {

@@ -188,6 +188,9 @@ class PictureCache : private EngineObserver {
     int width = 0, height = 0;
   };
   static Pixels wholeOf(SurfacePtr surface);
+  // Points `s` at a new texture of the part `part` of `px`, made from `pixels`.
+  static void setTexture(Sized& s, TexturePtr texture, const SDL_Rect& part, const Pixels& px,
+                         SDL_Surface* pixels);
 
   // Scene loads are heard only by caches that act on them (a budget, background work), so a
   // screenshot renderer's cache holds no link to the engine's event hub.
